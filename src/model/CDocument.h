@@ -1,0 +1,54 @@
+// The document base of the program's document/view structure, without any GUI: title,
+// path, modified flag and the link to the document's views. The GUI framework attaches an
+// implementation of CDocumentViews when it makes views for a document; a document without
+// views (tests, the bench tool) simply notifies nobody.
+#pragma once
+
+#include <string>
+
+#include "model/CObject.h"
+
+class CView;  // a view of the GUI framework; the core only passes it through
+
+class CDocumentViews
+{
+public:
+    virtual ~CDocumentViews() = default;
+    virtual void UpdateAllViews(CView* pSender, long lHint, CObject* pHint) = 0;
+};
+
+class CDocument : public CObject
+{
+    DECLARE_DYNAMIC(CDocument)
+public:
+    CDocument() = default;
+    ~CDocument() override = default;
+    CDocument(const CDocument&) = delete;
+    CDocument& operator=(const CDocument&) = delete;
+
+    // The framework's steps: a new document empties the contents and clears path and
+    // modified flag; open reads the file through Serialize; save writes it through a
+    // temporary file beside the target.
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const std::string& path);
+    virtual bool OnSaveDocument(const std::string& path);
+    virtual void DeleteContents() {}
+
+    virtual bool IsModified() const { return m_bModified; }
+    virtual void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& title) { m_strTitle = title; }
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path);
+
+    void UpdateAllViews(CView* pSender, long lHint = 0, CObject* pHint = nullptr);
+    void SetViews(CDocumentViews* pViews) { m_pViews = pViews; }
+    CDocumentViews* GetViews() const { return m_pViews; }
+
+private:
+    std::string m_strTitle;
+    std::string m_strPathName;
+    bool m_bModified = false;
+    CDocumentViews* m_pViews = nullptr;
+};

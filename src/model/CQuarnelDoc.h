@@ -1,0 +1,230 @@
+// One diagram: its extent and per-level arrays, the element lists with the level index, the
+// pending error, the undo and redo lists, and the diagram's own settings and page setup.
+//
+// The class is implemented across the core: its data, placement, tracks and pending error
+// here in model/, its file format in model/ too, the transactions and editing operations in
+// editing/, the layout drivers in editing/ and layout/, the text dataset in exchange/.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/CDiagramProperties.h"
+#include "model/CDocument.h"
+#include "model/Elements.h"
+#include "model/QN_Error.h"
+#include "model/QN_Hint.h"
+#include "printing/CPrintPageInfo.h"
+
+class Cmd_BaseCommand;
+class Cmd_Composite;
+class QN_Progress;
+
+// One level's entry of the level index: its first and last entry in the node list, both
+// none for an empty level.
+struct QN_LevelRange
+{
+    std::optional<QNNodePos> first;
+    std::optional<QNNodePos> last;
+    bool IsEmpty() const { return !first || !last; }
+};
+
+// The extent: width in positions and number of levels.
+struct QN_Extent
+{
+    int32_t width = 0;
+    int32_t levels = 0;
+    bool operator==(const QN_Extent&) const = default;
+};
+
+// A place of a node: level and position.
+struct QN_Place
+{
+    int32_t level = 0;
+    int32_t position = 0;
+    bool operator==(const QN_Place&) const = default;
+};
+
+// Relation types of CreateRelation and CheckRelation.
+enum QN_RelationType : int
+{
+    QN_REL_LATER = 0,         // A is later than B
+    QN_REL_EARLIER = 1,       // A is earlier than B
+    QN_REL_CONTEMPORARY = 2,
+    QN_REL_EQUAL = 3,
+};
+
+// Text flags of CreateStratum.
+enum : int
+{
+    QN_TEXT_LABEL = 1,
+    QN_TEXT_COMMENT = 2,
+};
+
+// Execute modes of undo commands and RecordCommand.
+enum QN_ExecuteMode : int
+{
+    QN_EXEC_NEW = 0,   // a new change
+    QN_EXEC_UNDO = 1,
+    QN_EXEC_REDO = 2,
+};
+
+class CQuarnelDoc : public CDocument
+{
+    DECLARE_SERIAL(CQuarnelDoc)
+public:
+    CQuarnelDoc();
+    ~CQuarnelDoc() override;
+
+    // ----- framework steps (model/CQuarnelDoc.cpp, model/DiagramFile.cpp) -----
+    void Serialize(CArchive& ar) override;
+    void DeleteContents() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    // Sets up the empty diagram of the application's default extent and settings (a new
+    // diagram, and a diagram file of length 0).
+    void InitNewDiagram();
+    // After a read: stores list positions in the elements, rebuilds the level index and
+    // recomputes the tracks when the file carried none.
+    void AfterRead();
+
+    // ----- extent (model/CQuarnelDoc.cpp) -----
+    bool SetExtent(int32_t nWidth, int32_t nLevels);
+    QN_Extent ComputeNeededExtent() const;
+    // Sets the extent to what the nodes need when it differs; true when it changed.
+    bool FitExtent();
+
+    // ----- command handlers -----
+    void OnFilePageSetup();
+    void OnLayoutSettings();
+
+    // ----- element lists and identity (model/CQuarnelDoc.cpp) -----
+    // Every insertion into or removal from the four lists goes through these, which keep the
+    // element's stored list position and the map of the elements in the diagram.
+    QNNodePos NodeListInsert(QNNodeList::iterator before, QNCObject* pNode);
+    void NodeListRemove(QNCObject* pNode);
+    void RelationListAdd(QNCRelation* pRelation);
+    void RelationListRemove(QNCRelation* pRelation);
+    void SubRelationListAdd(QNCSubRelation* pSub);
+    void SubRelationListRemove(QNCSubRelation* pSub);
+    void ConGroupListAdd(QNCConRelation* pGroup);
+    void ConGroupListRemove(QNCConRelation* pGroup);
+
+    // The element of the reference when it is in this diagram now, else nullptr. O(1).
+    CObject* FindElement(QN_ElementRef ref) const;
+    template <class T>
+    T* Resolve(QN_ElementRef ref) const
+    {
+        return DynamicDowncast<T>(FindElement(ref));
+    }
+    bool IsInDiagram(QN_ElementRef ref) const { return FindElement(ref) != nullptr; }
+    size_t GetElementCount() const { return m_mapElements.size(); }
+
+    // ----- node placement (model/NodePlacement.cpp) -----
+    void RebuildLevelIndex();
+    bool InsertNode(QNCObject* pNode);
+    // Moves the node by nDistance, pushing neighbours, all or nothing; returns nDistance when
+    // it moved and a different value when it did not.
+    int ShiftNode(QNNodePos pos, int nDistance);
+    bool RemoveNode(QNCObject* pNode);
+
+    // ----- pending error (model/PendingError.cpp) -----
+    void SetError(QN_Error* pError);
+    void SetError(int32_t nKind, unsigned nMessageId, const std::string* inserts, int nCount);
+    bool GetError(QN_Error*& pError);
+    QN_Error* PeekError() const { return m_pError.get(); }
+    int ReportError(bool bDelete);
+    void DeleteError();
+
+    // ----- routing tracks (model/RoutingTracks.cpp) -----
+    void RecalcLevelTracks(int nLevel);
+    int AssignTracks(std::list<QNCSubRelation*>& lstSubRelations);
+
+    // ----- transactions and undo lists (editing/Transactions.cpp) -----
+    void BeginTransaction(unsigned nUndoTextId);
+    int BeginTransaction(const std::string& strUndoText);
+    void EndTransaction();
+    void AbortTransaction();
+    // Takes ownership of the command. Recording a new change with no open transaction is
+    // refused: the command is released at once (with mode 0, as if recording were off).
+    void RecordCommand(Cmd_BaseCommand* pCommand, int nExecuteMode);
+    bool Undo();
+    bool Redo();
+    void ClearUndo();
+    void ClearRedo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The names of the newest transactions of the lists (empty when the list is empty).
+    std::string GetUndoName() const;
+    std::string GetRedoName() const;
+
+    // ----- stratum and dummy operations (editing/StratumOperations.cpp) -----
+    QNCStratum* CreateStratum(QN_Place place, int nTextFlags, const std::string& strLabel,
+                              const std::string& strComment, bool bUpdate);
+    bool DeleteStratum(QNCStratum* pStratum, bool bUpdate);
+    bool ModifyStratum(QNCStratum* pStratum, const std::string& strLabel, const std::string& strComment,
+                       int nRoundX, int nRoundY);
+    bool MoveStratum(QNCStratum* pStratum, QN_Place place, bool bUpdate);
+    bool SetMemberLabel(QNCComposite* pSet, int nIndex, const std::string& strLabel);
+    QNCDummy* CreateDummy(QN_Place place);
+    bool DeleteDummy(QNCDummy* pDummy);
+    bool MoveDummy(QNCDummy* pDummy, int32_t nPosition, bool bUpdate);
+    static void DescribeDummy(const QNCDummy* pDummy, std::string& strUpper, std::string& strLower);
+
+    // ----- relation operations (editing/RelationOperations.cpp) -----
+    bool CheckRelation(int nType, QNCStratum* pA, QNCStratum* pB);
+    CObject* CreateRelation(int nType, QNCStratum* pA, QNCStratum* pB);
+    bool CheckCycles(QNCStratum* pStratum);
+    bool CheckCyclesFrom(QNCStratum* pStratum);
+    std::string NextConGroupLabel();
+    bool DeleteRelation(QNCRelation* pRelation);
+    bool DeleteAllRelations(QNCStratum* pStratum);
+    bool DeleteConGroup(QNCConRelation* pGroup);
+    bool RemoveFromConGroup(QNCStratum* pStratum);
+
+    // ----- relation paths (editing/RelationPaths.cpp) -----
+    bool ClearRelation(QNCRelation* pRelation);
+    bool ClearAllRelations(QNCStratum* pStratum);
+    bool FillRelation(QNCRelation* pRelation);
+    bool FillAllRelations(QNCStratum* pStratum);
+
+    // ----- layout drivers (editing/Generate.cpp) -----
+    bool Generate();
+    bool MergeRelations();
+
+    // ----- data -----
+    int32_t m_nWidth = 0;
+    int32_t m_nLevels = 0;
+    std::vector<int32_t> m_aLevelHeight;
+    std::vector<uint32_t> m_aTrackCount;
+    QNNodeList m_lstNodes;
+    std::vector<QN_LevelRange> m_aLevelIndex;
+    QNRelationList m_lstRelations;
+    QNSubRelationList m_lstSubRelations;
+    QNConGroupList m_lstConGroups;
+    int32_t m_nNextConGroup = 1;
+    std::unique_ptr<QN_Error> m_pError;
+    bool m_bErrorFetched = false;
+    std::list<Cmd_Composite*> m_lstUndo;
+    std::list<Cmd_Composite*> m_lstRedo;
+    bool m_bRecordUndo = true;
+    int32_t m_nTransactionDepth = 0;
+    std::string m_strTransaction;
+    bool m_bAutoRecalcTracks = true;
+    CPrintPageInfo m_PageInfo;
+    CDiagramProperties m_Properties;
+
+private:
+    void RegisterElement(QN_ElementId* pElement, CObject* pObject);
+    void UnregisterElement(QN_ElementId* pElement);
+    // Takes the transaction from the list head, executes it (undo or redo) and finishes.
+    bool ExecuteHeadTransaction(int nExecuteMode);
+
+    std::unordered_map<uint64_t, CObject*> m_mapElements;
+};

@@ -1,0 +1,17 @@
+// A bend node of relation paths on a level that the relations cross.
+#pragma once
+
+#include "model/QNCObject.h"
+
+class QNCDummy : public QNCObject
+{
+    DECLARE_SERIAL(QNCDummy)
+public:
+    QNCDummy() = default;
+    QNCDummy(int32_t nLevel, int32_t nPosition) : QNCObject(nLevel, nPosition) {}
+
+    void Serialize(CArchive& ar) override;
+    void ComputeWeight(CQuarnelDoc* pDoc, uint32_t nFlags, uint32_t n) override;
+
+    std::vector<QNCSubRelation*> m_aSubRelations;
+};

@@ -1,0 +1,41 @@
+// One segment of relation paths between two nodes, shared by merged relations.
+#pragma once
+
+#include "model/QNCObject.h"
+
+// A level and a centre column: the end of a segment as track assignment sees it.
+struct QN_LevelPoint
+{
+    int32_t level = 0;
+    int32_t centre = 0;
+    bool operator==(const QN_LevelPoint&) const = default;
+};
+
+// An entry of the track list of one track assignment: its number is its place in the list.
+struct QN_TrackEntry
+{
+    int32_t m_nNumber = 0;
+};
+
+class QNCSubRelation : public CObject, public QN_ElementId
+{
+    DECLARE_SERIAL(QNCSubRelation)
+public:
+    QNCSubRelation() = default;
+    QNCSubRelation(QNCObject* pEndA, QNCObject* pEndB) : m_pEndA(pEndA), m_pEndB(pEndB) {}
+
+    void Serialize(CArchive& ar) override;
+
+    // The two ends as (level, centre), centre = position + width / 2; the upper point is the
+    // end with the smaller level, end A when both levels are equal.
+    bool GetEndPoints(QN_LevelPoint& upper, QN_LevelPoint& lower) const;
+    int32_t GetTrack() const { return m_pTrackNode ? m_pTrackNode->m_nNumber : m_nTrack; }
+    void SetTrack(const QN_TrackEntry* pEntry) { m_pTrackNode = pEntry; }
+
+    QNCObject* m_pEndA = nullptr;
+    QNCObject* m_pEndB = nullptr;
+    std::vector<QNCRelation*> m_aRelations;
+    std::optional<QNSubRelationPos> m_posSubRelation;
+    int32_t m_nTrack = 0;
+    const QN_TrackEntry* m_pTrackNode = nullptr;
+};
