@@ -1,0 +1,673 @@
+#include "model/CArchive.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "resources/QN_Strings.h"
+
+// ===== exceptions =====
+
+const char* CArchiveException::what() const noexcept
+{
+    switch (m_cause) {
+    case readOnly: return "archive: write on a loading archive";
+    case endOfFile: return "archive: end of file";
+    case writeOnly: return "archive: read on a storing archive";
+    case badIndex: return "archive: bad index";
+    case badClass: return "archive: bad class";
+    case badSchema: return "archive: bad schema";
+    default: return "archive: failure";
+    }
+}
+
+const char* CFileException::what() const noexcept { return "file error"; }
+
+CFileException::Cause CFileException::OsErrorToCause(int nErrno)
+{
+    switch (nErrno) {
+    case 0: return none;
+    case ENOENT: return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP:
+    case EISDIR: return badPath;
+    case EMFILE:
+    case ENFILE: return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS: return accessDenied;
+    case EBADF: return invalidFile;
+    case EBUSY:
+    case ETXTBSY: return sharingViolation;
+    case EDEADLK:
+    case ENOLCK: return lockViolation;
+    case ESPIPE: return badSeek;
+    case EIO: return hardIO;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return diskFull;
+    default: return genericException;
+    }
+}
+
+void CFileException::ThrowOsError(int nErrno, const std::string& fileName)
+{
+    Cause cause = OsErrorToCause(nErrno);
+    throw CFileException(cause == none ? genericException : cause, nErrno, fileName);
+}
+
+unsigned CFileException::GetMessageId() const
+{
+    int cause = m_cause >= genericException && m_cause <= endOfFile ? m_cause : genericException;
+    return 61856u + static_cast<unsigned>(cause);
+}
+
+std::string CFileException::GetErrorMessage() const { return QN_FormatString(GetMessageId(), {m_strFileName}); }
+
+// ===== tasks =====
+
+CArchiveTask& CArchiveTask::operator=(CArchiveTask&& other) noexcept
+{
+    if (this != &other) {
+        if (m_handle)
+            m_handle.destroy();
+        m_handle = other.m_handle;
+        other.m_handle = {};
+    }
+    return *this;
+}
+
+void CArchiveTask::await_suspend(Handle parent)
+{
+    CArchive* pArchive = parent.promise().m_pArchive;
+    pArchive->Push(Release(), false, -1);
+}
+
+// ===== the archive =====
+
+CArchive::CArchive(std::vector<uint8_t>* pOut, CDocument* pDocument)
+    : m_mode(store), m_pDocument(pDocument), m_pOut(pOut ? pOut : &m_ownBuffer)
+{
+}
+
+CArchive::CArchive(CArchiveSink& sink, CDocument* pDocument)
+    : m_mode(store), m_pDocument(pDocument), m_pOut(&m_ownBuffer), m_pSink(&sink)
+{
+    m_ownBuffer.reserve(1 << 16);
+}
+
+CArchive::CArchive(const uint8_t* pData, size_t nBytes, CDocument* pDocument)
+    : m_mode(load), m_pDocument(pDocument), m_pData(pData), m_nSize(pData ? nBytes : 0)
+{
+    m_aLoaded.push_back({nullptr, nullptr});
+}
+
+CArchive::~CArchive()
+{
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+        it->m_handle.destroy();
+    m_stack.clear();
+    for (auto it = m_aCreated.rbegin(); it != m_aCreated.rend(); ++it)
+        delete *it;
+}
+
+void CArchive::CheckStoring() const
+{
+    if (m_mode != store)
+        Fail(CArchiveException::readOnly);
+}
+
+void CArchive::CheckLoading() const
+{
+    if (m_mode != load)
+        Fail(CArchiveException::writeOnly);
+}
+
+void CArchive::Fail(CArchiveException::Cause cause) const { throw CArchiveException(cause, m_strFileName); }
+
+void CArchive::Need(size_t nBytes) const
+{
+    if (nBytes > m_nSize - m_nPos)
+        Fail(CArchiveException::endOfFile);
+}
+
+uint32_t CArchive::NextIndex()
+{
+    if (m_nNextIndex >= MaxIndex)
+        Fail(CArchiveException::badIndex);
+    return m_nNextIndex++;
+}
+
+// ----- storing -----
+
+void CArchive::Append(const void* pData, size_t nBytes)
+{
+    CheckStoring();
+    const uint8_t* p = static_cast<const uint8_t*>(pData);
+    m_pOut->insert(m_pOut->end(), p, p + nBytes);
+    if (m_pSink && m_pOut->size() >= (1u << 16))
+        Flush();
+}
+
+void CArchive::WriteByte(uint8_t b) { Append(&b, 1); }
+
+void CArchive::WriteWord(uint16_t w)
+{
+    uint8_t b[2] = {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)};
+    Append(b, 2);
+}
+
+void CArchive::WriteDWord(uint32_t dw)
+{
+    uint8_t b[4] = {static_cast<uint8_t>(dw), static_cast<uint8_t>(dw >> 8), static_cast<uint8_t>(dw >> 16),
+                    static_cast<uint8_t>(dw >> 24)};
+    Append(b, 4);
+}
+
+void CArchive::Write(const void* pData, size_t nBytes)
+{
+    if (nBytes)
+        Append(pData, nBytes);
+    else
+        CheckStoring();
+}
+
+void CArchive::WriteCount(uint32_t n)
+{
+    if (n < 0xFFFF) {
+        WriteWord(static_cast<uint16_t>(n));
+    } else {
+        WriteWord(0xFFFF);
+        WriteDWord(n);
+    }
+}
+
+void CArchive::WriteString(std::string_view text)
+{
+    size_t n = text.size();
+    if (n < 0xFF) {
+        WriteByte(static_cast<uint8_t>(n));
+    } else if (n < 0xFFFE) {
+        WriteByte(0xFF);
+        WriteWord(static_cast<uint16_t>(n));
+    } else {
+        WriteByte(0xFF);
+        WriteWord(0xFFFF);
+        WriteDWord(static_cast<uint32_t>(n));
+    }
+    Write(text.data(), n);
+}
+
+namespace {
+
+template <class T>
+void WriteValues(CArchive& ar, const std::vector<T>& a)
+{
+    ar.WriteCount(static_cast<uint32_t>(a.size()));
+    if constexpr (std::endian::native == std::endian::little) {
+        ar.Write(a.data(), a.size() * 4);
+    } else {
+        for (T v : a)
+            ar.WriteDWord(static_cast<uint32_t>(v));
+    }
+}
+
+template <class T>
+void ReadValues(CArchive& ar, std::vector<T>& a)
+{
+    uint32_t n = ar.ReadCount(CArchive::ElementValue);
+    a.resize(n);
+    if constexpr (std::endian::native == std::endian::little) {
+        ar.Read(a.data(), size_t(n) * 4);
+    } else {
+        for (T& v : a)
+            v = static_cast<T>(ar.ReadDWord());
+    }
+}
+
+}  // namespace
+
+void CArchive::WriteInt32Array(const std::vector<int32_t>& a) { WriteValues(*this, a); }
+void CArchive::WriteUInt32Array(const std::vector<uint32_t>& a) { WriteValues(*this, a); }
+
+void CArchive::WriteStringArray(const std::vector<std::string>& a)
+{
+    WriteCount(static_cast<uint32_t>(a.size()));
+    for (const std::string& s : a)
+        WriteString(s);
+}
+
+void CArchive::WriteClass(const CRuntimeClass* pClass)
+{
+    CheckStoring();
+    auto it = m_mapWritten.find(pClass);
+    if (it != m_mapWritten.end()) {
+        uint32_t k = it->second;
+        if (k < 0x7FFF) {
+            WriteWord(static_cast<uint16_t>(0x8000 | k));
+        } else {
+            WriteWord(0x7FFF);
+            WriteDWord(0x80000000u | k);
+        }
+        return;
+    }
+    std::string_view name = pClass->m_lpszClassName;
+    WriteWord(0xFFFF);
+    WriteWord(pClass->m_wSchema);
+    WriteWord(static_cast<uint16_t>(name.size()));
+    Write(name.data(), name.size());
+    m_mapWritten.emplace(pClass, NextIndex());
+}
+
+CObject* CArchive::WriteObjectHead(const CObject* pObject)
+{
+    CheckStoring();
+    if (!pObject) {
+        WriteWord(0);
+        return nullptr;
+    }
+    auto it = m_mapWritten.find(pObject);
+    if (it != m_mapWritten.end()) {
+        uint32_t k = it->second;
+        if (k < 0x7FFF) {
+            WriteWord(static_cast<uint16_t>(k));
+        } else {
+            WriteWord(0x7FFF);
+            WriteDWord(k);
+        }
+        return nullptr;
+    }
+    WriteClass(pObject->GetRuntimeClass());
+    m_mapWritten.emplace(pObject, NextIndex());
+    return const_cast<CObject*>(pObject);
+}
+
+void CArchive::WriteObject(const CObject* pObject)
+{
+    CObject* pNew = WriteObjectHead(pObject);
+    if (!pNew)
+        return;
+    const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pNew->GetRuntimeClass());
+    if (pInfo && pInfo->m_pfnBody) {
+        size_t base = m_stack.size();
+        Push(pInfo->m_pfnBody(pNew, *this).Release(), false, -1);
+        Drive(base);
+    } else {
+        pNew->Serialize(*this);
+    }
+}
+
+CArchive::WriteObjectAwaiter CArchive::AwaitWriteObject(const CObject* pObject)
+{
+    CObject* pNew = WriteObjectHead(pObject);
+    if (pNew) {
+        const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pNew->GetRuntimeClass());
+        if (!pInfo || !pInfo->m_pfnBody) {
+            pNew->Serialize(*this);
+            pNew = nullptr;
+        }
+    }
+    return {*this, pNew};
+}
+
+void CArchive::WriteObjectAwaiter::await_suspend(CArchiveTask::Handle)
+{
+    const CArchiveClassInfo* pInfo = QN_FindArchiveClass(m_pNew->GetRuntimeClass());
+    m_ar.Push(pInfo->m_pfnBody(m_pNew, m_ar).Release(), false, -1);
+}
+
+void CArchive::Flush()
+{
+    if (m_pSink && !m_pOut->empty()) {
+        m_pSink->Write(m_pOut->data(), m_pOut->size());
+        m_pOut->clear();
+    }
+}
+
+// ----- loading -----
+
+uint8_t CArchive::ReadByte()
+{
+    CheckLoading();
+    Need(1);
+    return m_pData[m_nPos++];
+}
+
+uint16_t CArchive::ReadWord()
+{
+    CheckLoading();
+    Need(2);
+    uint16_t w = static_cast<uint16_t>(m_pData[m_nPos] | (m_pData[m_nPos + 1] << 8));
+    m_nPos += 2;
+    return w;
+}
+
+uint32_t CArchive::ReadDWord()
+{
+    CheckLoading();
+    Need(4);
+    const uint8_t* p = m_pData + m_nPos;
+    uint32_t dw = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    m_nPos += 4;
+    return dw;
+}
+
+void CArchive::Read(void* pData, size_t nBytes)
+{
+    CheckLoading();
+    Need(nBytes);
+    if (nBytes)
+        std::memcpy(pData, m_pData + m_nPos, nBytes);
+    m_nPos += nBytes;
+}
+
+void CArchive::Skip(size_t nBytes)
+{
+    CheckLoading();
+    Need(nBytes);
+    m_nPos += nBytes;
+}
+
+uint32_t CArchive::ReadCount(size_t nMinElementBytes)
+{
+    uint16_t w = ReadWord();
+    uint32_t n = w != 0xFFFF ? w : ReadDWord();
+    if (static_cast<uint64_t>(n) * nMinElementBytes > GetBytesLeft())
+        Fail(CArchiveException::endOfFile);
+    return n;
+}
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F as Unicode; 0 where the code page has no character (those
+// bytes stand for the control character of the same number).
+const uint16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char Cp1252FromUnicode(uint32_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] == u)
+            return static_cast<char>(0x80 + i);
+        if (kCp1252High[i] == 0 && u == 0x80u + i)
+            return static_cast<char>(u);
+    }
+    return '?';
+}
+
+}  // namespace
+
+std::string CArchive::ReadString()
+{
+    // The length: a byte, a word after 0xFF, or a dword after 0xFF 0xFFFF; 0xFF 0xFFFE marks
+    // the 16-bit form, whose own length follows in the same form (a second marker is an error).
+    bool bWide = false;
+    uint32_t n = 0;
+    for (;;) {
+        uint8_t b = ReadByte();
+        if (b < 0xFF) {
+            n = b;
+            break;
+        }
+        uint16_t w = ReadWord();
+        if (w == 0xFFFE) {
+            if (bWide)
+                Fail(CArchiveException::endOfFile);
+            bWide = true;
+            continue;
+        }
+        n = w == 0xFFFF ? ReadDWord() : w;
+        break;
+    }
+    if (!bWide) {
+        Need(n);
+        std::string text(reinterpret_cast<const char*>(m_pData + m_nPos), n);
+        m_nPos += n;
+        return text;
+    }
+    Need(static_cast<size_t>(n) * 2);
+    const uint8_t* p = m_pData + m_nPos;
+    m_nPos += static_cast<size_t>(n) * 2;
+    std::string text;
+    text.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t u = uint32_t(p[2 * i]) | (uint32_t(p[2 * i + 1]) << 8);
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < n) {
+            uint32_t v = uint32_t(p[2 * i + 2]) | (uint32_t(p[2 * i + 3]) << 8);
+            if (v >= 0xDC00 && v < 0xE000)
+                ++i;  // a pair stands for one character outside the code page
+            text.push_back('?');
+            continue;
+        }
+        text.push_back(Cp1252FromUnicode(u));
+    }
+    return text;
+}
+
+void CArchive::ReadInt32Array(std::vector<int32_t>& a) { ReadValues(*this, a); }
+void CArchive::ReadUInt32Array(std::vector<uint32_t>& a) { ReadValues(*this, a); }
+
+void CArchive::ReadStringArray(std::vector<std::string>& a)
+{
+    uint32_t n = ReadCount(ElementText);
+    a.clear();
+    a.reserve(n);
+    for (uint32_t i = 0; i < n; ++i)
+        a.push_back(ReadString());
+}
+
+uint32_t CArchive::ReadTag(bool& bNewClass)
+{
+    uint16_t w = ReadWord();
+    bNewClass = w == 0xFFFF;
+    if (bNewClass)
+        return 0xFFFFFFFFu;
+    if (w == 0x7FFF)
+        return ReadDWord();
+    return (uint32_t(w & 0x8000) << 16) | (w & 0x7FFF);
+}
+
+int CArchive::SchemaFor(const CRuntimeClass* pClass) const
+{
+    auto it = m_mapSchema.find(pClass);
+    return it != m_mapSchema.end() ? it->second : pClass->m_wSchema;
+}
+
+const CRuntimeClass* CArchive::ReadNewClassRecord()
+{
+    uint16_t nSchema = ReadWord();
+    uint16_t nLength = ReadWord();
+    if (nLength >= 64)
+        Fail(CArchiveException::badClass);
+    char name[64];
+    Read(name, nLength);
+    const CRuntimeClass* pClass = CRuntimeClass::FromName(std::string_view(name, nLength));
+    if (!pClass)
+        Fail(CArchiveException::badClass);
+    m_aLoaded.push_back({pClass, nullptr});
+    NextIndex();
+    if (nSchema != pClass->m_wSchema)
+        m_mapSchema[pClass] = nSchema;
+    m_nObjectSchema = nSchema;
+    return pClass;
+}
+
+const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pRequested)
+{
+    CheckLoading();
+    bool bNewClass = false;
+    uint32_t tag = ReadTag(bNewClass);
+    const CRuntimeClass* pClass = nullptr;
+    if (bNewClass) {
+        pClass = ReadNewClassRecord();
+    } else {
+        if (!(tag & 0x80000000u))
+            Fail(CArchiveException::badIndex);  // an object where a class record must stand
+        uint32_t k = tag & 0x7FFFFFFFu;
+        if (k == 0 || k >= m_aLoaded.size() || m_aLoaded[k].m_pObject)
+            Fail(CArchiveException::badIndex);
+        pClass = m_aLoaded[k].m_pClass;
+        m_nObjectSchema = SchemaFor(pClass);
+    }
+    if (pRequested && !pClass->IsDerivedFrom(pRequested))
+        Fail(CArchiveException::badClass);
+    return pClass;
+}
+
+CObject* CArchive::ReadObjectHead(const CRuntimeClass* pRequested, bool& bNew)
+{
+    CheckLoading();
+    bNew = false;
+    size_t tagPos = m_nPos;
+    bool bNewClass = false;
+    uint32_t tag = ReadTag(bNewClass);
+    if (!bNewClass && !(tag & 0x80000000u)) {
+        // none or a known object
+        if (tag == 0)
+            return nullptr;
+        if (tag >= m_aLoaded.size() || !m_aLoaded[tag].m_pObject)
+            Fail(CArchiveException::badIndex);
+        CObject* pObject = m_aLoaded[tag].m_pObject;
+        if (pRequested && !pObject->IsKindOf(pRequested))
+            Fail(CArchiveException::badClass);
+        return pObject;
+    }
+    // a new object: its class record, then the object takes the next index
+    m_nPos = tagPos;
+    const CRuntimeClass* pClass = ReadClass(pRequested);
+    const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pClass);
+    if (!pInfo || !pInfo->m_bObjectRecord || !pClass->m_pfnCreateObject)
+        Fail(CArchiveException::badClass);
+    uint32_t index = NextIndex();
+    m_aCreated.reserve(m_aCreated.size() + 1);
+    CObject* pObject = pClass->CreateObject();
+    m_aCreated.push_back(pObject);
+    if (m_aLoaded.size() != index)
+        Fail(CArchiveException::badIndex);  // cannot happen: the table mirrors the counter
+    m_aLoaded.push_back({pClass, pObject});
+    bNew = true;
+    return pObject;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* pRequested)
+{
+    int nPrevSchema = m_nObjectSchema;
+    bool bNew = false;
+    CObject* pObject = ReadObjectHead(pRequested, bNew);
+    if (bNew) {
+        // the object schema is set to the class's schema by the class record
+        const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pObject->GetRuntimeClass());
+        if (pInfo && pInfo->m_pfnBody) {
+            size_t base = m_stack.size();
+            Push(pInfo->m_pfnBody(pObject, *this).Release(), true, nPrevSchema);
+            Drive(base);
+        } else {
+            pObject->Serialize(*this);
+            m_nObjectSchema = nPrevSchema;
+        }
+    }
+    return pObject;
+}
+
+CArchive::ReadObjectAwaiter CArchive::AwaitReadObject(const CRuntimeClass* pRequested)
+{
+    int nPrevSchema = m_nObjectSchema;
+    bool bNew = false;
+    CObject* pObject = ReadObjectHead(pRequested, bNew);
+    if (bNew) {
+        const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pObject->GetRuntimeClass());
+        if (!pInfo || !pInfo->m_pfnBody) {
+            pObject->Serialize(*this);
+            m_nObjectSchema = nPrevSchema;
+            bNew = false;
+        }
+    }
+    return {*this, pObject, bNew, nPrevSchema};
+}
+
+void CArchive::ReadObjectAwaiter::await_suspend(CArchiveTask::Handle)
+{
+    const CArchiveClassInfo* pInfo = QN_FindArchiveClass(m_pObject->GetRuntimeClass());
+    m_ar.Push(pInfo->m_pfnBody(m_pObject, m_ar).Release(), true, m_nPrevSchema);
+}
+
+std::vector<uint32_t> CArchive::TakeHeldIds(const CObject* pObject)
+{
+    std::vector<uint32_t> ids;
+    auto it = m_mapHeldIds.find(pObject);
+    if (it != m_mapHeldIds.end()) {
+        ids = std::move(it->second);
+        m_mapHeldIds.erase(it);
+    }
+    return ids;
+}
+
+int CArchive::GetObjectSchema()
+{
+    int n = m_nObjectSchema;
+    m_nObjectSchema = -1;
+    return n;
+}
+
+// ----- running bodies -----
+
+void CArchive::Push(CArchiveTask::Handle h, bool bRestore, int nRestoreSchema)
+{
+    if (!h)
+        return;
+    h.promise().m_pArchive = this;
+    try {
+        m_stack.push_back({h, nRestoreSchema, bRestore});
+    } catch (...) {
+        h.destroy();
+        throw;
+    }
+}
+
+void CArchive::Drive(size_t nBase)
+{
+    // Resume the top body; it either finishes or suspends after pushing a nested body, which
+    // then runs first. A failure anywhere unwinds every body above nBase.
+    while (m_stack.size() > nBase) {
+        CArchiveTask::Handle h = m_stack.back().m_handle;
+        h.resume();
+        if (!h.done())
+            continue;
+        Frame top = m_stack.back();
+        m_stack.pop_back();
+        std::exception_ptr e = h.promise().m_exception;
+        h.destroy();
+        if (top.m_bRestoreSchema)
+            m_nObjectSchema = top.m_nRestoreSchema;
+        if (e) {
+            while (m_stack.size() > nBase) {
+                m_stack.back().m_handle.destroy();
+                m_stack.pop_back();
+            }
+            std::rethrow_exception(e);
+        }
+    }
+}
+
+void CArchive::RunTask(CArchiveTask task)
+{
+    size_t base = m_stack.size();
+    Push(task.Release(), false, -1);
+    Drive(base);
+}
+
+void CArchive::SerializeBody(CObject* pObject)
+{
+    const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pObject->GetRuntimeClass());
+    if (pInfo && pInfo->m_pfnBody)
+        RunTask(pInfo->m_pfnBody(pObject, *this));
+    else
+        pObject->Serialize(*this);
+}
