@@ -36,6 +36,7 @@ public:
     bool IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
     static const CRuntimeClass classCObject;
+    static const CRuntimeClass* GetThisClass() { return &classCObject; }
 
 protected:
     CObject() = default;
@@ -48,6 +49,7 @@ protected:
 #define DECLARE_DYNAMIC(cls)                                   \
 public:                                                        \
     static const CRuntimeClass class##cls;                     \
+    static const CRuntimeClass* GetThisClass() { return &class##cls; } \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_SERIAL(cls)                                    \
@@ -67,10 +69,10 @@ public:                                                        \
 template <class T>
 T* DynamicDowncast(CObject* p)
 {
-    return p && p->IsKindOf(RUNTIME_CLASS(T)) ? static_cast<T*>(p) : nullptr;
+    return p && p->IsKindOf(T::GetThisClass()) ? static_cast<T*>(p) : nullptr;
 }
 template <class T>
 const T* DynamicDowncast(const CObject* p)
 {
-    return p && p->IsKindOf(RUNTIME_CLASS(T)) ? static_cast<const T*>(p) : nullptr;
+    return p && p->IsKindOf(T::GetThisClass()) ? static_cast<const T*>(p) : nullptr;
 }

@@ -94,6 +94,15 @@ public:
     // recomputes the tracks when the file carried none.
     void AfterRead();
 
+    // ----- import (the text dataset and the import command) -----
+    virtual bool ImportFile(const std::string& path);
+    virtual bool PromptImportFileName(std::string& path);
+    // The text dataset (exchange/LstReader.cpp, exchange/LstWriter.cpp). The reader fills this
+    // empty document from the stream and leaves its problems as a pending error of kind 6;
+    // the writer writes the diagram. Failures of the stream pass to the caller as exceptions.
+    virtual void ReadTextDataset(std::istream& in, QN_Progress* pProgress = nullptr);
+    virtual void WriteTextDataset(std::ostream& out, QN_Progress* pProgress = nullptr);
+
     // ----- extent (model/CQuarnelDoc.cpp) -----
     bool SetExtent(int32_t nWidth, int32_t nLevels);
     QN_Extent ComputeNeededExtent() const;

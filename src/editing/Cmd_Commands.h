@@ -1,0 +1,190 @@
+// The undo commands of the elementary changes of a diagram. Each holds the element it
+// concerns, a flag word saying which change it records, and the values the change needs;
+// value changes are executed by swapping the element's value with the recorded one, so the
+// recorded value is always the one the element had before the change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "editing/Cmd_BaseCommand.h"
+#include "model/Elements.h"
+
+// A node created (1) or taken out (2); owns the node. Its presence in the node list is
+// recorded separately by Cmd_ModifyLevelOrder.
+class Cmd_Object : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_Object)
+public:
+    enum { Created = 1, Removed = 2 };
+    Cmd_Object(QNCObject* pNode, int nFlags) : m_pNode(pNode), m_nCmdFlags(nFlags) {}
+    bool Execute(CQuarnelDoc*, int) override { return true; }
+    QNCObject* m_pNode;
+    int m_nCmdFlags;
+
+protected:
+    bool OnRelease(CQuarnelDoc* pDoc, int nReleaseMode) override;
+};
+
+// A node inserted into (1) or removed from (2) the node list, after the node recorded as its
+// predecessor (none: at the head). 4 and 8 mark a level that was or became empty.
+class Cmd_ModifyLevelOrder : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ModifyLevelOrder)
+public:
+    enum { Inserted = 1, Removed = 2, LevelWasEmpty = 4, LevelLeftEmpty = 8 };
+    Cmd_ModifyLevelOrder(QNCObject* pNode, QNCObject* pPrevious, int nFlags)
+        : m_pNode(pNode), m_nCmdFlags(nFlags), m_pPrevious(pPrevious) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCObject* m_pNode;
+    int m_nCmdFlags;
+    QNCObject* m_pPrevious;
+
+private:
+    bool Insert(CQuarnelDoc* pDoc);
+    bool Remove(CQuarnelDoc* pDoc);
+};
+
+// A stratum's place (1), node flags (2), label (4), comment (8) or corner roundness (0x10).
+class Cmd_ModifyStratum : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ModifyStratum)
+public:
+    enum { Place = 1, NodeFlags = 2, Label = 4, Comment = 8, Roundness = 0x10 };
+    explicit Cmd_ModifyStratum(QNCStratum* pStratum) : m_pStratum(pStratum) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCStratum* m_pStratum;
+    int m_nCmdFlags = 0;
+    int32_t m_nLevel = 0;
+    int32_t m_nPosition = 0;
+    int32_t m_nNodeFlags = 0;
+    std::string m_strLabel;
+    std::string m_strComment;
+    int32_t m_nRoundX = 0;
+    int32_t m_nRoundY = 0;
+};
+
+// An equal set's member label changed (1), comment changed (2), label inserted (4) or
+// removed (8), comment inserted (0x10) or removed (0x20), at the recorded indexes.
+class Cmd_ModifyComposite : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ModifyComposite)
+public:
+    enum { LabelChanged = 1, CommentChanged = 2, LabelInserted = 4, LabelRemoved = 8,
+           CommentInserted = 0x10, CommentRemoved = 0x20 };
+    explicit Cmd_ModifyComposite(QNCComposite* pSet) : m_pSet(pSet) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCComposite* m_pSet;
+    int m_nCmdFlags = 0;
+    std::string m_strLabel;
+    std::string m_strComment;
+    int m_nLabelIndex = 0;
+    int m_nCommentIndex = 0;
+};
+
+// A sub-relation added to (1) or removed from (2) a bend node, or the bend node's place (4).
+class Cmd_ModifyDummy : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ModifyDummy)
+public:
+    enum { SubAdded = 1, SubRemoved = 2, Place = 4 };
+    Cmd_ModifyDummy(QNCDummy* pDummy, int nFlags, QNCSubRelation* pSub)
+        : m_pDummy(pDummy), m_nCmdFlags(nFlags), m_pSub(pSub) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCDummy* m_pDummy;
+    int m_nCmdFlags;
+    int32_t m_nLevel = 0;
+    int32_t m_nPosition = 0;
+    QNCSubRelation* m_pSub;
+};
+
+// A relation created and linked (1) or deleted and unlinked (2); owns the relation.
+class Cmd_Relation : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_Relation)
+public:
+    enum { Created = 1, Deleted = 2 };
+    Cmd_Relation(QNCRelation* pRelation, int nFlags) : m_pRelation(pRelation), m_nCmdFlags(nFlags) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCRelation* m_pRelation;
+    int m_nCmdFlags;
+
+protected:
+    bool OnRelease(CQuarnelDoc* pDoc, int nReleaseMode) override;
+};
+
+// A relation's path changed: dummy a added (1), removed (2), replaced by b (4); sub-relation
+// a added (8), removed (0x10), replaced by b (0x20).
+class Cmd_ModifyRelation : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ModifyRelation)
+public:
+    enum { DummyAdded = 1, DummyRemoved = 2, DummyReplaced = 4,
+           SubAdded = 8, SubRemoved = 0x10, SubReplaced = 0x20 };
+    Cmd_ModifyRelation(QNCRelation* pRelation, int nFlags, CObject* pA, CObject* pB)
+        : m_pRelation(pRelation), m_nCmdFlags(nFlags), m_pA(pA), m_pB(pB) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCRelation* m_pRelation;
+    int m_nCmdFlags;
+    CObject* m_pA;
+    CObject* m_pB;
+};
+
+// A contemporary group created (1) or deleted (2); owns the group.
+class Cmd_ConRelation : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ConRelation)
+public:
+    enum { Created = 1, Deleted = 2 };
+    Cmd_ConRelation(QNCConRelation* pGroup, int nFlags) : m_pGroup(pGroup), m_nCmdFlags(nFlags) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCConRelation* m_pGroup;
+    int m_nCmdFlags;
+
+protected:
+    bool OnRelease(CQuarnelDoc* pDoc, int nReleaseMode) override;
+};
+
+// A stratum joined (1) or left (2) a contemporary group.
+class Cmd_ModifyConRelation : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ModifyConRelation)
+public:
+    enum { Joined = 1, Left = 2 };
+    Cmd_ModifyConRelation(QNCConRelation* pGroup, int nFlags, QNCStratum* pStratum)
+        : m_pGroup(pGroup), m_nCmdFlags(nFlags), m_pStratum(pStratum) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCConRelation* m_pGroup;
+    int m_nCmdFlags;
+    QNCStratum* m_pStratum;
+};
+
+// A sub-relation created (1) or deleted (2); owns the sub-relation.
+class Cmd_SubRelation : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_SubRelation)
+public:
+    enum { Created = 1, Deleted = 2 };
+    Cmd_SubRelation(QNCSubRelation* pSub, int nFlags) : m_pSub(pSub), m_nCmdFlags(nFlags) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCSubRelation* m_pSub;
+    int m_nCmdFlags;
+
+protected:
+    bool OnRelease(CQuarnelDoc* pDoc, int nReleaseMode) override;
+};
+
+// A relation added to (4) or removed from (8) a sub-relation, or its end A (0x10) or end B
+// (0x20) replaced by the recorded node.
+class Cmd_ModifySubRelation : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ModifySubRelation)
+public:
+    enum { RelationAdded = 4, RelationRemoved = 8, EndAReplaced = 0x10, EndBReplaced = 0x20 };
+    Cmd_ModifySubRelation(QNCSubRelation* pSub, int nFlags, CObject* pElement)
+        : m_pSub(pSub), m_nCmdFlags(nFlags), m_pElement(pElement) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    QNCSubRelation* m_pSub;
+    int m_nCmdFlags;
+    CObject* m_pElement;
+};

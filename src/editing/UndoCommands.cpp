@@ -1,0 +1,400 @@
+// Execute and release of the concrete undo commands.
+#include <algorithm>
+
+#include "editing/Cmd_Commands.h"
+#include "model/CQuarnelDoc.h"
+
+IMPLEMENT_DYNAMIC(Cmd_Object, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ModifyLevelOrder, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ModifyStratum, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ModifyComposite, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ModifyDummy, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_Relation, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ModifyRelation, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ConRelation, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ModifyConRelation, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_SubRelation, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ModifySubRelation, Cmd_BaseCommand)
+
+namespace {
+
+// Pairs of opposite changes: redo performs the recorded change, undo its opposite.
+bool DoesAdd(int nMode, int nFlags, int nAdd, int nRemove)
+{
+    return (nMode == QN_EXEC_REDO && (nFlags & nAdd)) || (nMode == QN_EXEC_UNDO && (nFlags & nRemove));
+}
+
+template <class T, class E>
+bool RemoveFirst(std::vector<T*>& v, E* p)
+{
+    auto it = std::find(v.begin(), v.end(), p);
+    if (it == v.end())
+        return false;
+    v.erase(it);
+    return true;
+}
+
+template <class T, class E>
+bool ReplaceFirst(std::vector<T*>& v, E* pOld, E* pNew)
+{
+    auto it = std::find(v.begin(), v.end(), pOld);
+    if (it == v.end() || !pNew)
+        return false;
+    *it = pNew;
+    return true;
+}
+
+// Whether a change that created (1) or removed (2) an element leaves it outside the diagram
+// after a release in this mode: a creation ends undone in modes 2 and 4, a removal ends
+// applied in modes 0, 1 and 3.
+bool EndsOutside(int nCmdFlags, int nReleaseMode)
+{
+    bool undone = nReleaseMode == QN_RELEASE_FROM_REDO || nReleaseMode == QN_RELEASE_UNDO_BACK;
+    return (nCmdFlags & 1) ? undone : !undone;
+}
+
+}  // namespace
+
+// ----- Cmd_Object -----
+
+bool Cmd_Object::OnRelease(CQuarnelDoc* pDoc, int nReleaseMode)
+{
+    if (!Cmd_BaseCommand::OnRelease(pDoc, nReleaseMode))
+        return false;
+    if (m_pNode && EndsOutside(m_nCmdFlags, nReleaseMode) && !pDoc->IsInDiagram(QN_ElementRef(m_pNode))) {
+        delete m_pNode;
+        m_pNode = nullptr;
+    }
+    return true;
+}
+
+// ----- Cmd_ModifyLevelOrder -----
+
+bool Cmd_ModifyLevelOrder::Execute(CQuarnelDoc* pDoc, int nExecuteMode)
+{
+    return DoesAdd(nExecuteMode, m_nCmdFlags, Inserted, Removed) ? Insert(pDoc) : Remove(pDoc);
+}
+
+bool Cmd_ModifyLevelOrder::Insert(CQuarnelDoc* pDoc)
+{
+    if (m_pNode->m_posNode || m_pNode->m_nLevel < 0)
+        return false;
+    QNNodeList::iterator before;
+    if (m_pPrevious) {
+        if (!m_pPrevious->m_posNode)
+            return false;
+        before = std::next(*m_pPrevious->m_posNode);
+    } else {
+        before = pDoc->m_lstNodes.begin();
+    }
+    // The node may stand below the current extent (the extent shrank after it was removed).
+    if (m_pNode->m_nLevel >= pDoc->m_nLevels)
+        pDoc->SetExtent(pDoc->m_nWidth, m_pNode->m_nLevel + 1);
+    QNNodePos pos = pDoc->NodeListInsert(before, m_pNode);
+    QN_LevelRange& range = pDoc->m_aLevelIndex[m_pNode->m_nLevel];
+    if (range.IsEmpty()) {
+        range.first = pos;
+        range.last = pos;
+    } else if (m_pPrevious && m_pPrevious->m_nLevel == m_pNode->m_nLevel) {
+        if (*range.last == *m_pPrevious->m_posNode)
+            range.last = pos;
+    } else {
+        range.first = pos;
+    }
+    return true;
+}
+
+bool Cmd_ModifyLevelOrder::Remove(CQuarnelDoc* pDoc)
+{
+    if (!m_pNode->m_posNode || m_pNode->m_nLevel < 0 || m_pNode->m_nLevel >= pDoc->m_nLevels)
+        return false;
+    QNNodePos pos = *m_pNode->m_posNode;
+    QN_LevelRange& range = pDoc->m_aLevelIndex[m_pNode->m_nLevel];
+    if (range.first && *range.first == pos) {
+        if (range.last && *range.last == pos)
+            range = QN_LevelRange{};
+        else
+            range.first = std::next(pos);
+    } else if (range.last && *range.last == pos) {
+        if (!m_pPrevious || !m_pPrevious->m_posNode)
+            return false;
+        range.last = *m_pPrevious->m_posNode;
+    }
+    pDoc->NodeListRemove(m_pNode);
+    return true;
+}
+
+// ----- Cmd_ModifyStratum -----
+
+bool Cmd_ModifyStratum::Execute(CQuarnelDoc*, int)
+{
+    QNCStratum* p = m_pStratum;
+    if (m_nCmdFlags & Place) {
+        std::swap(p->m_nLevel, m_nLevel);
+        std::swap(p->m_nPosition, m_nPosition);
+    }
+    if (m_nCmdFlags & NodeFlags)
+        std::swap(p->m_nFlags, m_nNodeFlags);
+    if (m_nCmdFlags & Label) {
+        std::string old = p->GetLabel(-1);
+        p->SetLabel(m_strLabel, 0);
+        m_strLabel = std::move(old);
+    }
+    if (m_nCmdFlags & Comment) {
+        std::string old = p->GetComment(-1);
+        p->SetComment(m_strComment, 0);
+        m_strComment = std::move(old);
+    }
+    if (m_nCmdFlags & Roundness) {
+        int32_t oldX = p->m_nRoundX, oldY = p->m_nRoundY;
+        p->m_nRoundX = std::clamp(m_nRoundX, 0, 100);
+        p->m_nRoundY = std::clamp(m_nRoundY, 0, 100);
+        m_nRoundX = oldX;
+        m_nRoundY = oldY;
+    }
+    return true;
+}
+
+// ----- Cmd_ModifyComposite -----
+
+bool Cmd_ModifyComposite::Execute(CQuarnelDoc*, int nExecuteMode)
+{
+    QNCComposite* p = m_pSet;
+    const bool redo = nExecuteMode == QN_EXEC_REDO;
+    auto labels = [&](bool insert) {
+        auto& v = p->m_aMemberLabels;
+        if (insert) {
+            if (m_nLabelIndex < 0 || m_nLabelIndex > static_cast<int>(v.size()))
+                return false;
+            v.insert(v.begin() + m_nLabelIndex, m_strLabel);
+            p->m_nWidth += static_cast<int32_t>(m_strLabel.size()) + 2;
+        } else {
+            if (m_nLabelIndex < 0 || m_nLabelIndex >= static_cast<int>(v.size()))
+                return false;
+            p->m_nWidth -= static_cast<int32_t>(v[m_nLabelIndex].size()) + 2;
+            v.erase(v.begin() + m_nLabelIndex);
+        }
+        return true;
+    };
+    auto comments = [&](bool insert) {
+        auto& v = p->m_aMemberComments;
+        if (insert) {
+            if (m_nCommentIndex < 0 || m_nCommentIndex > static_cast<int>(v.size()))
+                return false;
+            v.insert(v.begin() + m_nCommentIndex, m_strComment);
+        } else {
+            if (m_nCommentIndex < 0 || m_nCommentIndex >= static_cast<int>(v.size()))
+                return false;
+            v.erase(v.begin() + m_nCommentIndex);
+        }
+        return true;
+    };
+    if ((m_nCmdFlags & LabelInserted) && !labels(redo))
+        return false;
+    if ((m_nCmdFlags & LabelRemoved) && !labels(!redo))
+        return false;
+    if ((m_nCmdFlags & CommentInserted) && !comments(redo))
+        return false;
+    if ((m_nCmdFlags & CommentRemoved) && !comments(!redo))
+        return false;
+    if (m_nCmdFlags & LabelChanged) {
+        if (m_nLabelIndex < 0 || m_nLabelIndex >= p->GetMemberCount())
+            return false;
+        std::string& label = p->m_aMemberLabels[m_nLabelIndex];
+        p->m_nWidth += static_cast<int32_t>(m_strLabel.size()) - static_cast<int32_t>(label.size());
+        std::swap(label, m_strLabel);
+    }
+    if (m_nCmdFlags & CommentChanged) {
+        if (m_nCommentIndex < 0 || m_nCommentIndex >= static_cast<int>(p->m_aMemberComments.size()))
+            return false;
+        std::swap(p->m_aMemberComments[m_nCommentIndex], m_strComment);
+    }
+    return true;
+}
+
+// ----- Cmd_ModifyDummy -----
+
+bool Cmd_ModifyDummy::Execute(CQuarnelDoc*, int nExecuteMode)
+{
+    if (m_nCmdFlags & (SubAdded | SubRemoved)) {
+        if (DoesAdd(nExecuteMode, m_nCmdFlags, SubAdded, SubRemoved))
+            m_pDummy->m_aSubRelations.push_back(m_pSub);
+        else if (!RemoveFirst(m_pDummy->m_aSubRelations, m_pSub))
+            return false;
+    }
+    if (m_nCmdFlags & Place) {
+        std::swap(m_pDummy->m_nLevel, m_nLevel);
+        std::swap(m_pDummy->m_nPosition, m_nPosition);
+    }
+    return true;
+}
+
+// ----- Cmd_Relation -----
+
+bool Cmd_Relation::Execute(CQuarnelDoc* pDoc, int nExecuteMode)
+{
+    QNCRelation* r = m_pRelation;
+    if (!r->m_pFrom || !r->m_pTo)
+        return false;
+    if (DoesAdd(nExecuteMode, m_nCmdFlags, Created, Deleted)) {
+        if (r->m_posRelation)
+            return false;
+        r->m_pFrom->m_aOutRelations.push_back(r);
+        r->m_pTo->m_aInRelations.push_back(r);
+        pDoc->RelationListAdd(r);
+        return true;
+    }
+    auto& out = r->m_pFrom->m_aOutRelations;
+    auto& in = r->m_pTo->m_aInRelations;
+    if (!r->m_posRelation || std::find(out.begin(), out.end(), r) == out.end() ||
+        std::find(in.begin(), in.end(), r) == in.end())
+        return false;
+    RemoveFirst(out, r);
+    RemoveFirst(in, r);
+    pDoc->RelationListRemove(r);
+    return true;
+}
+
+bool Cmd_Relation::OnRelease(CQuarnelDoc* pDoc, int nReleaseMode)
+{
+    if (!Cmd_BaseCommand::OnRelease(pDoc, nReleaseMode))
+        return false;
+    if (m_pRelation && EndsOutside(m_nCmdFlags, nReleaseMode) && !pDoc->IsInDiagram(QN_ElementRef(m_pRelation))) {
+        delete m_pRelation;
+        m_pRelation = nullptr;
+    }
+    return true;
+}
+
+// ----- Cmd_ModifyRelation -----
+
+bool Cmd_ModifyRelation::Execute(CQuarnelDoc*, int nExecuteMode)
+{
+    QNCRelation* r = m_pRelation;
+    const bool redo = nExecuteMode == QN_EXEC_REDO;
+    if (m_nCmdFlags & (DummyAdded | DummyRemoved)) {
+        auto* d = static_cast<QNCDummy*>(m_pA);
+        if (DoesAdd(nExecuteMode, m_nCmdFlags, DummyAdded, DummyRemoved))
+            r->m_aDummies.push_back(d);
+        else
+            return RemoveFirst(r->m_aDummies, d);
+        return true;
+    }
+    if (m_nCmdFlags & DummyReplaced) {
+        auto* a = static_cast<QNCDummy*>(m_pA);
+        auto* b = static_cast<QNCDummy*>(m_pB);
+        return redo ? ReplaceFirst(r->m_aDummies, a, b) : ReplaceFirst(r->m_aDummies, b, a);
+    }
+    if (m_nCmdFlags & (SubAdded | SubRemoved)) {
+        auto* s = static_cast<QNCSubRelation*>(m_pA);
+        if (DoesAdd(nExecuteMode, m_nCmdFlags, SubAdded, SubRemoved))
+            r->m_aSubRelations.push_back(s);
+        else
+            return RemoveFirst(r->m_aSubRelations, s);
+        return true;
+    }
+    if (m_nCmdFlags & SubReplaced) {
+        auto* a = static_cast<QNCSubRelation*>(m_pA);
+        auto* b = static_cast<QNCSubRelation*>(m_pB);
+        return redo ? ReplaceFirst(r->m_aSubRelations, a, b) : ReplaceFirst(r->m_aSubRelations, b, a);
+    }
+    return true;
+}
+
+// ----- Cmd_ConRelation -----
+
+bool Cmd_ConRelation::Execute(CQuarnelDoc* pDoc, int nExecuteMode)
+{
+    if (DoesAdd(nExecuteMode, m_nCmdFlags, Created, Deleted)) {
+        if (m_pGroup->m_posGroup)
+            return false;
+        pDoc->ConGroupListAdd(m_pGroup);
+        return true;
+    }
+    if (!m_pGroup->m_posGroup || !m_pGroup->m_lstMembers.empty())
+        return false;
+    pDoc->ConGroupListRemove(m_pGroup);
+    return true;
+}
+
+bool Cmd_ConRelation::OnRelease(CQuarnelDoc* pDoc, int nReleaseMode)
+{
+    if (!Cmd_BaseCommand::OnRelease(pDoc, nReleaseMode))
+        return false;
+    if (m_pGroup && EndsOutside(m_nCmdFlags, nReleaseMode) && !pDoc->IsInDiagram(QN_ElementRef(m_pGroup))) {
+        delete m_pGroup;
+        m_pGroup = nullptr;
+    }
+    return true;
+}
+
+// ----- Cmd_ModifyConRelation -----
+
+bool Cmd_ModifyConRelation::Execute(CQuarnelDoc*, int nExecuteMode)
+{
+    if (DoesAdd(nExecuteMode, m_nCmdFlags, Joined, Left)) {
+        m_pGroup->m_lstMembers.push_back(m_pStratum);
+        m_pStratum->m_pConGroup = m_pGroup;
+        return true;
+    }
+    auto& members = m_pGroup->m_lstMembers;
+    auto it = std::find(members.begin(), members.end(), m_pStratum);
+    if (it == members.end())
+        return false;
+    members.erase(it);
+    m_pStratum->m_pConGroup = nullptr;
+    return true;
+}
+
+// ----- Cmd_SubRelation -----
+
+bool Cmd_SubRelation::Execute(CQuarnelDoc* pDoc, int nExecuteMode)
+{
+    if (DoesAdd(nExecuteMode, m_nCmdFlags, Created, Deleted)) {
+        if (m_pSub->m_posSubRelation)
+            return false;
+        pDoc->SubRelationListAdd(m_pSub);
+        return true;
+    }
+    if (!m_pSub->m_posSubRelation)
+        return false;
+    pDoc->SubRelationListRemove(m_pSub);
+    return true;
+}
+
+bool Cmd_SubRelation::OnRelease(CQuarnelDoc* pDoc, int nReleaseMode)
+{
+    if (!Cmd_BaseCommand::OnRelease(pDoc, nReleaseMode))
+        return false;
+    if (m_pSub && EndsOutside(m_nCmdFlags, nReleaseMode) && !pDoc->IsInDiagram(QN_ElementRef(m_pSub))) {
+        delete m_pSub;
+        m_pSub = nullptr;
+    }
+    return true;
+}
+
+// ----- Cmd_ModifySubRelation -----
+
+bool Cmd_ModifySubRelation::Execute(CQuarnelDoc*, int nExecuteMode)
+{
+    QNCSubRelation* s = m_pSub;
+    if (m_nCmdFlags & (RelationAdded | RelationRemoved)) {
+        auto* r = static_cast<QNCRelation*>(m_pElement);
+        if (DoesAdd(nExecuteMode, m_nCmdFlags, RelationAdded, RelationRemoved)) {
+            s->m_aRelations.push_back(r);
+            return true;
+        }
+        return RemoveFirst(s->m_aRelations, r);
+    }
+    if (m_nCmdFlags & EndAReplaced) {
+        QNCObject* old = s->m_pEndA;
+        s->m_pEndA = static_cast<QNCObject*>(m_pElement);
+        m_pElement = old;
+    }
+    if (m_nCmdFlags & EndBReplaced) {
+        QNCObject* old = s->m_pEndB;
+        s->m_pEndB = static_cast<QNCObject*>(m_pElement);
+        m_pElement = old;
+    }
+    return true;
+}

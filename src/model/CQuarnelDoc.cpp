@@ -1,0 +1,249 @@
+// The document's data: construction, contents, extent, and the element lists with the map of
+// the elements that are in the diagram.
+#include "model/CQuarnelDoc.h"
+
+#include <algorithm>
+
+#include "editing/Cmd_BaseCommand.h"
+#include "model/QN_AppDefaults.h"
+#include "model/QN_UserInterface.h"
+
+IMPLEMENT_SERIAL(CQuarnelDoc, CDocument, 1)
+
+CQuarnelDoc::CQuarnelDoc() = default;
+
+CQuarnelDoc::~CQuarnelDoc()
+{
+    // The framework empties the contents before it destroys a document; a document that was
+    // never opened by it (tests, the bench tool) is emptied here.
+    DeleteContents();
+}
+
+void CQuarnelDoc::DeleteContents()
+{
+    for (QNCObject* p : m_lstNodes)
+        delete p;
+    m_lstNodes.clear();
+    for (QNCRelation* p : m_lstRelations)
+        delete p;
+    m_lstRelations.clear();
+    for (QNCSubRelation* p : m_lstSubRelations)
+        delete p;
+    m_lstSubRelations.clear();
+    for (QNCConRelation* p : m_lstConGroups)
+        delete p;
+    m_lstConGroups.clear();
+    m_mapElements.clear();
+    for (QN_LevelRange& range : m_aLevelIndex)
+        range = QN_LevelRange{};
+    m_pError.reset();
+    // Commands may still hold elements taken out of the diagram; they free them as they go.
+    ClearUndo();
+    ClearRedo();
+    m_nTransactionDepth = 0;
+}
+
+void CQuarnelDoc::InitNewDiagram()
+{
+    const QN_AppDefaults& defaults = QN_Defaults();
+    m_nWidth = defaults.m_nDefaultPositions;
+    m_nLevels = defaults.m_nDefaultLevels;
+    m_Properties = defaults.m_defaultProperties;
+    m_aLevelHeight.assign(m_nLevels, m_Properties.m_nMinLevelHeight);
+    m_aTrackCount.assign(m_nLevels, 0);
+    m_aLevelIndex.assign(m_nLevels, QN_LevelRange{});
+}
+
+bool CQuarnelDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    InitNewDiagram();
+    if (!QN_Defaults().m_bImport)
+        return true;
+
+    // File > Import: a new diagram read from a text dataset and laid out.
+    QN_WaitCursor wait;
+    const bool bAutoRecalc = m_bAutoRecalcTracks;
+    m_bAutoRecalcTracks = false;
+    std::string path;
+    if (!PromptImportFileName(path)) {
+        m_bAutoRecalcTracks = bAutoRecalc;
+        return false;
+    }
+    const bool ok = ImportFile(path);
+    m_bAutoRecalcTracks = bAutoRecalc;
+    if (!ok)
+        return false;
+    if (m_pError)
+        ReportError(true);
+    Generate();
+    SetModifiedFlag(true);
+    return true;
+}
+
+void CQuarnelDoc::AfterRead()
+{
+    m_mapElements.clear();
+    for (auto it = m_lstNodes.begin(); it != m_lstNodes.end(); ++it) {
+        (*it)->m_posNode = it;
+        RegisterElement(*it, *it);
+    }
+    for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it) {
+        (*it)->m_posRelation = it;
+        RegisterElement(*it, *it);
+    }
+    for (auto it = m_lstSubRelations.begin(); it != m_lstSubRelations.end(); ++it) {
+        (*it)->m_posSubRelation = it;
+        RegisterElement(*it, *it);
+    }
+    for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it) {
+        (*it)->m_posGroup = it;
+        RegisterElement(*it, *it);
+    }
+    RebuildLevelIndex();
+    if (m_aTrackCount.empty()) {
+        m_aTrackCount.assign(m_nLevels, 0);
+        RecalcLevelTracks(-1);
+    }
+}
+
+// ----- extent -----
+
+bool CQuarnelDoc::SetExtent(int32_t nWidth, int32_t nLevels)
+{
+    if (nWidth < 0 || nLevels < 0)
+        return false;
+    if (nLevels < m_nLevels || nWidth < m_nWidth) {
+        QN_Extent needed = ComputeNeededExtent();
+        if (nLevels < needed.levels || nWidth < needed.width)
+            return false;
+    }
+    const int32_t oldLevels = m_nLevels;
+    m_nWidth = nWidth;
+    m_nLevels = nLevels;
+    m_aLevelHeight.resize(nLevels);
+    m_aTrackCount.resize(nLevels);
+    m_aLevelIndex.resize(nLevels);
+    for (int32_t i = oldLevels; i < nLevels; ++i) {
+        m_aLevelHeight[i] = m_Properties.m_nMinLevelHeight;
+        m_aTrackCount[i] = 0;
+        m_aLevelIndex[i] = QN_LevelRange{};
+    }
+    return true;
+}
+
+QN_Extent CQuarnelDoc::ComputeNeededExtent() const
+{
+    const QN_AppDefaults& defaults = QN_Defaults();
+    QN_Extent e{defaults.m_nDefaultPositions, defaults.m_nDefaultLevels};
+    for (int32_t level = 0; level < static_cast<int32_t>(m_aLevelIndex.size()); ++level) {
+        const QN_LevelRange& range = m_aLevelIndex[level];
+        if (range.IsEmpty())
+            continue;
+        const QNCObject* last = **range.last;
+        int64_t end = int64_t(last->m_nPosition) + last->GetWidth() + 50;
+        e.width = static_cast<int32_t>(std::clamp<int64_t>(end, e.width, INT32_MAX));
+        e.levels = std::max(e.levels, level + 5);
+    }
+    return e;
+}
+
+bool CQuarnelDoc::FitExtent()
+{
+    QN_Extent needed = ComputeNeededExtent();
+    if (needed.width == m_nWidth && needed.levels == m_nLevels)
+        return false;
+    return SetExtent(needed.width, needed.levels);
+}
+
+// ----- import -----
+
+// The import command supplies the prompt and the reading; without it nothing is imported.
+bool CQuarnelDoc::PromptImportFileName(std::string&) { return false; }
+bool CQuarnelDoc::ImportFile(const std::string&) { return false; }
+
+// ----- command handlers -----
+
+void CQuarnelDoc::OnFilePageSetup() { QN_UI().EditPageSetup(m_PageInfo); }
+
+void CQuarnelDoc::OnLayoutSettings() { m_Properties.EditSettings(); }
+
+// ----- element lists -----
+
+void CQuarnelDoc::RegisterElement(QN_ElementId* pElement, CObject* pObject)
+{
+    m_mapElements[pElement->GetElementId()] = pObject;
+}
+
+void CQuarnelDoc::UnregisterElement(QN_ElementId* pElement) { m_mapElements.erase(pElement->GetElementId()); }
+
+QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pNode)
+{
+    QNNodePos pos = m_lstNodes.insert(before, pNode);
+    pNode->m_posNode = pos;
+    RegisterElement(pNode, pNode);
+    return pos;
+}
+
+void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
+{
+    if (!pNode->m_posNode)
+        return;
+    m_lstNodes.erase(*pNode->m_posNode);
+    pNode->m_posNode.reset();
+    UnregisterElement(pNode);
+}
+
+void CQuarnelDoc::RelationListAdd(QNCRelation* pRelation)
+{
+    pRelation->m_posRelation = m_lstRelations.insert(m_lstRelations.end(), pRelation);
+    RegisterElement(pRelation, pRelation);
+}
+
+void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
+{
+    if (!pRelation->m_posRelation)
+        return;
+    m_lstRelations.erase(*pRelation->m_posRelation);
+    pRelation->m_posRelation.reset();
+    UnregisterElement(pRelation);
+}
+
+void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
+{
+    pSub->m_posSubRelation = m_lstSubRelations.insert(m_lstSubRelations.end(), pSub);
+    RegisterElement(pSub, pSub);
+}
+
+void CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
+{
+    if (!pSub->m_posSubRelation)
+        return;
+    m_lstSubRelations.erase(*pSub->m_posSubRelation);
+    pSub->m_posSubRelation.reset();
+    UnregisterElement(pSub);
+}
+
+void CQuarnelDoc::ConGroupListAdd(QNCConRelation* pGroup)
+{
+    pGroup->m_posGroup = m_lstConGroups.insert(m_lstConGroups.end(), pGroup);
+    RegisterElement(pGroup, pGroup);
+}
+
+void CQuarnelDoc::ConGroupListRemove(QNCConRelation* pGroup)
+{
+    if (!pGroup->m_posGroup)
+        return;
+    m_lstConGroups.erase(*pGroup->m_posGroup);
+    pGroup->m_posGroup.reset();
+    UnregisterElement(pGroup);
+}
+
+CObject* CQuarnelDoc::FindElement(QN_ElementRef ref) const
+{
+    if (ref.IsNull())
+        return nullptr;
+    auto it = m_mapElements.find(ref.m_nId);
+    return it == m_mapElements.end() ? nullptr : it->second;
+}

@@ -1,0 +1,3 @@
+#include "model/QN_Hint.h"
+
+IMPLEMENT_DYNAMIC(QN_Hint, CObject)
