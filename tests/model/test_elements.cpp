@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "model/Elements.h"
+
+TEST(Elements, StratumAtAPlaceHasTheDefaultLabelAndFlags)
+{
+    QNCStratum s(3, 10);
+    EXPECT_EQ(s.GetLabel(), "stratum");
+    EXPECT_EQ(s.GetComment(), "stratum");
+    EXPECT_EQ(s.GetWidth(), 11);
+    EXPECT_EQ(s.m_nFlags, 0x0F);
+    EXPECT_EQ(s.SetLabel("A B", 5), 0);
+    EXPECT_EQ(s.GetWidth(), 7);
+}
+
+TEST(Elements, EqualSetWidthFollowsItsMembers)
+{
+    QNCComposite c(0, 1);
+    EXPECT_EQ(c.GetWidth(), 4);
+    EXPECT_EQ(c.GetLabel(-1), "");
+    c.SetLabel("12", -1);
+    c.SetLabel("3a", -1);
+    EXPECT_EQ(c.GetWidth(), 12);
+    EXPECT_EQ(c.GetLabel(-1), "12=3a");
+    EXPECT_EQ(c.SetLabel("1", 0), 0);
+    EXPECT_EQ(c.GetWidth(), 11);
+    EXPECT_TRUE(c.RemoveMember(1));
+    EXPECT_EQ(c.GetWidth(), 7);
+    // An index that names no member changes nothing.
+    EXPECT_FALSE(c.RemoveMember(1));
+    EXPECT_FALSE(c.RemoveMember(-1));
+    EXPECT_EQ(c.GetWidth(), 7);
+    EXPECT_EQ(c.GetMemberCount(), 1);
+
+    EXPECT_EQ(c.SetLabel("x", 7), 1);  // out of range appends
+    EXPECT_EQ(c.GetComment(1), "");
+    c.SetComment("ignored", 2);
+    EXPECT_EQ(c.m_aMemberComments.size(), 2u);
+    EXPECT_EQ(c.GetLabel(5), "");
+}
+
+TEST(Elements, ExportLabels)
+{
+    struct Case
+    {
+        const char* label;
+        uint32_t duplicate;
+        int maxLength;
+        const char* expected;
+    } cases[] = {
+        {"Pit 3", 0, 12, "Pit_3"},
+        {"ABCDEFGHIJKLMN", 2, 12, "ABCDEFGHIJ_2"},
+        {"ABCDEFGHIJKLMN", 2, -1, "ABCDEFGHIJKLMN_2"},
+        {"A", 1234, 4, "1234"},
+    };
+    for (const Case& c : cases) {
+        QNCStratum s;
+        s.SetLabel(c.label);
+        s.m_aScratch = {c.duplicate};
+        EXPECT_EQ(s.GetExportLabel(c.maxLength), c.expected) << c.label;
+    }
+    QNCComposite set;
+    set.SetLabel("a b");
+    set.SetLabel("c");
+    set.m_aScratch = {0, 1};
+    EXPECT_EQ(set.GetExportLabel(12, -1), "a_b, c_1");
+    EXPECT_EQ(set.GetExportLabel(12, 1), "c_1");
+    EXPECT_EQ(set.GetExportLabel(12, 2), "");
+}
+
+TEST(Elements, SubRelationEndPointsAndClassRecords)
+{
+    QNCStratum s(3, 10);
+    s.SetLabel("ABC");  // width 7
+    QNCDummy d(2, 20);
+    QNCSubRelation sub(&s, &d);
+    QN_LevelPoint upper, lower;
+    EXPECT_TRUE(sub.GetEndPoints(upper, lower));
+    EXPECT_EQ(upper, (QN_LevelPoint{2, 20}));
+    EXPECT_EQ(lower, (QN_LevelPoint{3, 13}));
+
+    QNCComposite c;
+    EXPECT_TRUE(c.IsKindOf(RUNTIME_CLASS(QNCStratum)));
+    EXPECT_TRUE(c.IsKindOf(RUNTIME_CLASS(QNCObject)));
+    EXPECT_FALSE(d.IsKindOf(RUNTIME_CLASS(QNCStratum)));
+    EXPECT_EQ(RUNTIME_CLASS(QNCSubRelation)->m_wSchema, 2);
+    EXPECT_NE(s.GetElementId(), d.GetElementId());
+}
