@@ -140,7 +140,7 @@ TEST_F(Placement, ARefusedLeftShiftAtPositionZeroNeverReadsAsSuccess)
 TEST_F(Placement, RemovalUpdatesTheIndexAndRecordsTheKind)
 {
     QNCStratum* a = Stratum(2, 1, "A");
-    QNCStratum* b = Stratum(2, 5, "B");
+    QNCStratum* b = Stratum(2, 8, "B");
     QNCStratum* c = Stratum(3, 1, "C");
     auto lastKind = [&] {
         auto& children = doc.m_lstUndo.front()->Children();
@@ -157,7 +157,7 @@ TEST_F(Placement, RemovalUpdatesTheIndexAndRecordsTheKind)
     EXPECT_TRUE(doc.m_aLevelIndex[3].IsEmpty());
     ASSERT_TRUE(doc.Undo());
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(Row(doc, 2), (RowT{{"A", 1}, {"B", 5}}));
+    EXPECT_EQ(Row(doc, 2), (RowT{{"A", 1}, {"B", 8}}));
     EXPECT_EQ(Row(doc, 3), (RowT{{"C", 1}}));
 }
 
@@ -170,13 +170,13 @@ TEST_F(Placement, RebuildingTheIndexOfAnEmptyListWritesNothing)
 
 TEST_F(Placement, PushingALongPackedRowNeedsNoDeepRecursion)
 {
-    // 100,000 bend nodes side by side: a push from the left moves them all.
+    // 100,000 bend nodes packed side by side: a push from the left moves them all.
     doc.m_bRecordUndo = false;
     doc.SetExtent(300000, doc.m_nLevels);
     doc.BeginTransaction("row");
     for (int i = 0; i < 100000; ++i)
-        ASSERT_TRUE(doc.InsertNode(new QNCDummy(4, 1 + 2 * i)));
+        ASSERT_TRUE(doc.InsertNode(new QNCDummy(4, 1 + i)));
     EXPECT_EQ(doc.ShiftNode(*doc.m_aLevelIndex[4].first, 3), 3);
     doc.EndTransaction();
-    EXPECT_EQ((**doc.m_aLevelIndex[4].last)->m_nPosition, 1 + 2 * 99999 + 3);
+    EXPECT_EQ((**doc.m_aLevelIndex[4].last)->m_nPosition, 100000 + 3);
 }
