@@ -11,7 +11,10 @@
 #include "model/Elements.h"
 
 // A node created (1) or taken out (2); owns the node. Its presence in the node list is
-// recorded separately by Cmd_ModifyLevelOrder.
+// recorded separately by Cmd_ModifyLevelOrder. Record order matters, because a transaction
+// is rolled back and released newest first: record a creation BEFORE inserting the node
+// (so the roll-back takes the node out first and then frees it), and a removal AFTER
+// RemoveNode (so that, with recording off, the node is already outside when it is freed).
 class Cmd_Object : public Cmd_BaseCommand
 {
     DECLARE_DYNAMIC(Cmd_Object)
