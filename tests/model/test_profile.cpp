@@ -1,0 +1,289 @@
+// The settings store: the in-memory store's lookups and the INI file's round trip, its file
+// handling and its tolerance of damaged files.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/QN_Profile.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// A temporary XDG_CONFIG_HOME (and HOME), restored and removed afterwards.
+class ConfigHome : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/qn_profile_XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        m_dir = templ;
+        Save("XDG_CONFIG_HOME", m_oldXdg, m_hadXdg);
+        Save("HOME", m_oldHome, m_hadHome);
+        setenv("XDG_CONFIG_HOME", (m_dir + "/config").c_str(), 1);
+        setenv("HOME", (m_dir + "/home").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        Restore("XDG_CONFIG_HOME", m_oldXdg, m_hadXdg);
+        Restore("HOME", m_oldHome, m_hadHome);
+        std::string cmd = "chmod -R u+w '" + m_dir + "' && rm -rf '" + m_dir + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    static void Save(const char* name, std::string& value, bool& had)
+    {
+        const char* v = std::getenv(name);
+        had = v != nullptr;
+        value = v ? v : "";
+    }
+    static void Restore(const char* name, const std::string& value, bool had)
+    {
+        if (had)
+            setenv(name, value.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::string ConfPath() const { return m_dir + "/config/Varnix/Varnix.conf"; }
+
+    std::string m_dir, m_oldXdg, m_oldHome;
+    bool m_hadXdg = false, m_hadHome = false;
+};
+
+}  // namespace
+
+TEST(MemoryProfile, NamesAreLookedUpWithoutRegardToCase)
+{
+    QN_MemoryProfile p;
+    EXPECT_TRUE(p.WriteProfileInt("Diagram settings", "min level height", 3));
+    EXPECT_EQ(p.GetProfileInt("DIAGRAM SETTINGS", "Min Level Height", 0), 3);
+    // A second write under another spelling replaces the value and keeps the first spelling.
+    EXPECT_TRUE(p.WriteProfileInt("diagram Settings", "MIN level height", 4));
+    EXPECT_EQ(p.ValueCount(), 1u);
+    EXPECT_EQ(p.Sections()[0].name, "Diagram settings");
+    EXPECT_EQ(p.Sections()[0].entries[0].name, "min level height");
+    EXPECT_EQ(p.GetProfileString("Diagram settings", "min level height"), "4");
+    // Windows-1252 letters fold too.
+    p.WriteProfileString("Colors", "\xE9t\xE9", "x");  // "été"
+    EXPECT_EQ(p.GetProfileString("colors", "\xC9T\xC9"), "x");
+}
+
+TEST(MemoryProfile, IntegersParseOnlyWhenTheWholeValueIsANumber)
+{
+    struct Case
+    {
+        const char* stored;
+        int expected;  // the default is 77
+    } cases[] = {
+        {"12", 12},     {" -12 ", -12},  {"+5", 5},      {"0", 0},         {"", 77},
+        {"12x", 77},    {"x", 77},       {"1 2", 77},    {"++5", 77},      {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1}, {"2147483648", 77}, {"99999999999999999999", 77}, {"0x10", 77},
+    };
+    for (const Case& c : cases) {
+        QN_MemoryProfile p;
+        p.WriteProfileString("S", "v", c.stored);
+        EXPECT_EQ(p.GetProfileInt("S", "v", 77), c.expected) << '"' << c.stored << '"';
+    }
+    QN_MemoryProfile p;
+    EXPECT_EQ(p.GetProfileInt("S", "missing", 77), 77);
+    EXPECT_EQ(p.GetProfileString("S", "missing", "dflt"), "dflt");
+}
+
+TEST(MemoryProfile, NamesTheFileCannotHoldAreRefused)
+{
+    QN_MemoryProfile p;
+    for (const char* bad : {"", "a=b", "line\nbreak", "cr\r", " lead", "trail ", "[x", ";x", "#x"})
+        EXPECT_FALSE(p.WriteProfileInt("S", bad, 1)) << '"' << bad << '"';
+    EXPECT_FALSE(p.WriteProfileInt("two\nlines", "v", 1));
+    EXPECT_EQ(p.ValueCount(), 0u);
+    // Inner blanks, ampersands and brackets are ordinary characters of a name.
+    EXPECT_TRUE(p.WriteProfileString("Page Setup", "page &p of &n", "page &p"));
+    EXPECT_TRUE(p.WriteProfileString("odd [section]", "a]b[c", "v"));
+}
+
+TEST(AppProfile, AStandInServesUntilAStoreIsInstalled)
+{
+    QN_Profile& standIn = QN_AppProfile();
+    QN_MemoryProfile mine;
+    EXPECT_EQ(QN_SetAppProfile(&mine), nullptr);
+    EXPECT_EQ(&QN_AppProfile(), &mine);
+    EXPECT_EQ(QN_SetAppProfile(nullptr), &mine);
+    EXPECT_EQ(&QN_AppProfile(), &standIn);
+}
+
+TEST_F(ConfigHome, DefaultPathFollowsXdgConfigHome)
+{
+    EXPECT_EQ(QN_IniProfile::DefaultPath(), ConfPath());
+    setenv("XDG_CONFIG_HOME", (m_dir + "/config/").c_str(), 1);
+    EXPECT_EQ(QN_IniProfile::DefaultPath(), ConfPath());
+    // A relative or empty XDG_CONFIG_HOME is ignored, as the convention says.
+    for (const char* ignored : {"relative/dir", ""}) {
+        setenv("XDG_CONFIG_HOME", ignored, 1);
+        EXPECT_EQ(QN_IniProfile::DefaultPath(), m_dir + "/home/.config/Varnix/Varnix.conf");
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(QN_IniProfile::DefaultPath(), m_dir + "/home/.config/Varnix/Varnix.conf");
+}
+
+TEST_F(ConfigHome, ValuesRoundTripThroughTheFile)
+{
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"plain", "Arial,-10,0,0,0,400,0,0,0,0,0,0,0,0"},
+        {"empty", ""},
+        {"blanks", "  two leading and trailing  "},
+        {"injection", "x\n[Other]\nplain=hacked"},
+        {"brackets", "[not a section]"},
+        {"crlf", "line 1\r\nline 2"},
+        {"backslashes", "C:\\dir\\n\\x41\\"},
+        {"equals", "a=b=c"},
+        {"control", std::string("nul\0tab\t\x7F", 9)},
+        {"cp1252", "\x80 caf\xE9 \xFF"},
+        {"comment", ";not a comment"},
+    };
+    {
+        QN_IniProfile p;
+        EXPECT_EQ(p.GetPath(), ConfPath());
+        for (const auto& [name, value] : values)
+            ASSERT_TRUE(p.WriteProfileString("Page Setup", name, value));
+        p.WriteProfileInt("Diagram settings", "crossings reduction_0", 3);
+        EXPECT_TRUE(p.Flush());
+    }
+    QN_IniProfile again;
+    for (const auto& [name, value] : values)
+        EXPECT_EQ(again.GetProfileString("page setup", name, "<missing>"), value) << name;
+    EXPECT_EQ(again.GetProfileInt("DIAGRAM SETTINGS", "Crossings Reduction_0", 0), 3);
+    EXPECT_EQ(again.ValueCount(), values.size() + 1);
+    EXPECT_FALSE(again.HasValue("Other", "plain"));
+
+    // Names are written as they are; values are escaped onto one line each.
+    const std::string text = ReadFile(ConfPath());
+    EXPECT_NE(text.find("[Page Setup]\nplain=Arial,-10,0,0,0,400,0,0,0,0,0,0,0,0\n"), std::string::npos);
+    EXPECT_NE(text.find("\n[Diagram settings]\ncrossings reduction_0=3\n"), std::string::npos);
+    EXPECT_NE(text.find("injection=x\\n[Other]\\nplain=hacked\n"), std::string::npos);
+    EXPECT_NE(text.find("backslashes=C:\\\\dir\\\\n\\\\x41\\\\\n"), std::string::npos);
+    EXPECT_NE(text.find("cp1252=\\x80 caf\\xE9 \\xFF\n"), std::string::npos);
+    // The temporary file is gone; only the settings file remains.
+    EXPECT_EQ(ListFolder(m_dir + "/config/Varnix"), std::vector<std::string>{"Varnix.conf"});
+}
+
+TEST_F(ConfigHome, NothingIsWrittenUntilAValueChanges)
+{
+    {
+        QN_IniProfile p;
+        EXPECT_EQ(p.GetProfileInt("Layout", "Levels", 15), 15);
+    }
+    struct stat st {};
+    EXPECT_NE(stat(ConfPath().c_str(), &st), 0);  // reading alone creates no file
+}
+
+TEST_F(ConfigHome, DamagedFilesGiveDefaultsAndKeepWhatCanBeRead)
+{
+    ASSERT_EQ(mkdir((m_dir + "/config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((m_dir + "/config/Varnix").c_str(), 0700), 0);
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        int expectedLevels;  // "Levels" in "Layout", default 15
+    } cases[] = {
+        {"empty file", "", 15},
+        {"binary garbage", std::string("\0\xFF\x01[\n=\n\xFE]]=", 12), 15},
+        {"value before any section", "Levels=3\n[Layout]\n", 15},
+        {"header without bracket", "[Layout]\nLevels=4\n[Broken\nLevels=5\n", 4},
+        {"line without equals", "[Layout]\nLevels\nLevels=6\n", 6},
+        {"CR LF and blanks", "\xEF\xBB\xBF  [Layout]  \r\n  Levels  =7\r\n", 7},
+        {"bad escapes", "[Layout]\nLevels=8\nText=\\q\\x4\\xZZ\\\n", 8},
+        {"not a number", "[Layout]\nLevels=many\n", 15},
+        {"no newline at end", "[Layout]\nLevels=9", 9},
+    };
+    for (const Case& c : cases) {
+        WriteFile(ConfPath(), c.text);
+        QN_IniProfile p;
+        EXPECT_EQ(p.GetProfileInt("Layout", "Levels", 15), c.expectedLevels) << c.what;
+    }
+    WriteFile(ConfPath(), "[Layout]\nText=\\q\\x4\\xZZ\\\n");
+    EXPECT_EQ(QN_IniProfile().GetProfileString("Layout", "Text"), "\\q\\x4\\xZZ\\");
+
+    // An oversized file is no settings file of ours.
+    WriteFile(ConfPath(), "[Layout]\nLevels=3\n" + std::string(5 * 1024 * 1024, '#'));
+    EXPECT_EQ(QN_IniProfile().GetProfileInt("Layout", "Levels", 15), 15);
+}
+
+TEST_F(ConfigHome, AFailedWriteLeavesTheOldFileAndReportsIt)
+{
+    {
+        QN_IniProfile p;
+        p.WriteProfileInt("Layout", "Levels", 3);
+        ASSERT_TRUE(p.Flush());
+    }
+    const std::string before = ReadFile(ConfPath());
+    {
+        QN_IniProfile p;
+        p.WriteProfileString("Layout", "Text", std::string(4096, 'x'));
+        // A file size limit makes the write of the new file fail part way (as a full disk would).
+        struct rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 1024;
+        void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool flushed = p.Flush();
+        const int error = errno;
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(flushed);
+        EXPECT_EQ(error, EFBIG);
+        EXPECT_EQ(p.GetProfileString("Layout", "Text").size(), 4096u);  // kept in memory
+        EXPECT_EQ(ReadFile(ConfPath()), before);
+        EXPECT_EQ(ListFolder(m_dir + "/config/Varnix"), std::vector<std::string>{"Varnix.conf"});
+        // Once the file can be written again, the next Flush writes it.
+        EXPECT_TRUE(p.Flush());
+    }
+    EXPECT_EQ(QN_IniProfile().GetProfileString("Layout", "Text").size(), 4096u);
+}
+
+TEST_F(ConfigHome, APathThatIsAFolderGivesDefaultsAndCannotBeWritten)
+{
+    std::string cmd = "mkdir -p '" + ConfPath() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    QN_IniProfile p;
+    EXPECT_EQ(p.GetProfileInt("Layout", "Levels", 15), 15);
+    p.WriteProfileInt("Layout", "Levels", 3);
+    EXPECT_FALSE(p.Flush());
+    EXPECT_EQ(ListFolder(m_dir + "/config/Varnix"), std::vector<std::string>{"Varnix.conf"});
+}
