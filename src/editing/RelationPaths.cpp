@@ -1,0 +1,201 @@
+// Relation paths: a relation is drawn from its upper stratum down to its lower one through a
+// bend node on every level in between, as a chain of segments. Segments and bend nodes may be
+// shared by merged relations, so clearing a path deletes only what no other relation uses.
+#include <algorithm>
+#include <vector>
+
+#include "editing/Cmd_Commands.h"
+#include "editing/OperationHelpers.h"
+#include "model/CQuarnelDoc.h"
+#include "model/QN_AppDefaults.h"
+
+using namespace qn_ops;
+
+namespace {
+
+constexpr unsigned IDS_SAME_LEVEL_NOT_NEIGHBOURS = 40025;
+
+template <class T>
+bool EraseFirst(std::vector<T*>& v, const T* p)
+{
+    auto it = std::find(v.begin(), v.end(), p);
+    if (it == v.end())
+        return false;
+    v.erase(it);
+    return true;
+}
+
+// Adds a new segment from pEndA to pEndB to the diagram, carrying the relation, as the next
+// entry of the relation's path; every step recorded.
+QNCSubRelation* AddSegment(CQuarnelDoc& doc, QNCRelation* pRelation, QNCObject* pEndA, QNCObject* pEndB)
+{
+    auto* pSub = new QNCSubRelation(pEndA, pEndB);
+    doc.SubRelationListAdd(pSub);
+    doc.RecordCommand(new Cmd_SubRelation(pSub, Cmd_SubRelation::Created), QN_EXEC_NEW);
+    pSub->m_aRelations.push_back(pRelation);
+    doc.RecordCommand(new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationAdded, pRelation), QN_EXEC_NEW);
+    pRelation->m_aSubRelations.push_back(pSub);
+    doc.RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubAdded, pSub, nullptr), QN_EXEC_NEW);
+    return pSub;
+}
+
+void AddPathDummy(CQuarnelDoc& doc, QNCRelation* pRelation, QNCDummy* pDummy)
+{
+    pRelation->m_aDummies.push_back(pDummy);
+    doc.RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyAdded, pDummy, nullptr), QN_EXEC_NEW);
+}
+
+void LinkDummy(CQuarnelDoc& doc, QNCDummy* pDummy, QNCSubRelation* pSub)
+{
+    pDummy->m_aSubRelations.push_back(pSub);
+    doc.RecordCommand(new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubAdded, pSub), QN_EXEC_NEW);
+}
+
+}  // namespace
+
+bool CQuarnelDoc::ClearRelation(QNCRelation* pRelation)
+{
+    Transaction t(*this, IDS_UNDO_CLEAR_RELATION);
+    // The path is taken apart from its bottom up: undo puts every element back at the end of
+    // its array, so the path comes back ordered from the top down, as it was.
+    std::vector<QNCSubRelation*> subs = pRelation->m_aSubRelations;
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        QNCSubRelation* pSub = *it;
+        RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubRemoved, pSub, nullptr), QN_EXEC_NEW);
+        if (EraseFirst(pSub->m_aRelations, pRelation))
+            RecordCommand(new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationRemoved, pRelation),
+                          QN_EXEC_NEW);
+        if (!pSub->m_aRelations.empty())
+            continue;
+        // No relation runs through the segment any more.
+        for (QNCObject* pEnd : {pSub->m_pEndA, pSub->m_pEndB})
+            if (auto* pDummy = DynamicDowncast<QNCDummy>(pEnd))
+                if (EraseFirst(pDummy->m_aSubRelations, pSub))
+                    RecordCommand(new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubRemoved, pSub), QN_EXEC_NEW);
+        SubRelationListRemove(pSub);
+        RecordCommand(new Cmd_SubRelation(pSub, Cmd_SubRelation::Deleted), QN_EXEC_NEW);
+    }
+    pRelation->m_aSubRelations.clear();
+
+    std::vector<QNCDummy*> dummies = pRelation->m_aDummies;
+    for (auto it = dummies.rbegin(); it != dummies.rend(); ++it) {
+        QNCDummy* pDummy = *it;
+        RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyRemoved, pDummy, nullptr),
+                      QN_EXEC_NEW);
+        if (!pDummy->m_aSubRelations.empty() || !pDummy->m_posNode)
+            continue;
+        RemoveNode(pDummy);
+        RecordCommand(new Cmd_Object(pDummy, Cmd_Object::Removed), QN_EXEC_NEW);
+    }
+    pRelation->m_aDummies.clear();
+    t.Commit();
+    return true;
+}
+
+bool CQuarnelDoc::ClearAllRelations(QNCStratum* pStratum)
+{
+    Transaction t(*this, IDS_UNDO_CLEAR_ALL_RELATIONS);
+    std::vector<QNCRelation*> relations = pStratum->m_aInRelations;
+    relations.insert(relations.end(), pStratum->m_aOutRelations.begin(), pStratum->m_aOutRelations.end());
+    for (QNCRelation* r : relations)
+        if (!ClearRelation(r))
+            return t.Abort(), false;
+    t.Commit();
+    return true;
+}
+
+bool CQuarnelDoc::FillRelation(QNCRelation* pRelation)
+{
+    TrackFlagOff flag(*this);
+    Transaction t(*this, IDS_UNDO_FILL_RELATION);
+    // A path is built only where there is none: building over one would orphan its segments.
+    if (!pRelation->m_aSubRelations.empty() || !pRelation->m_aDummies.empty() || !pRelation->m_pFrom ||
+        !pRelation->m_pTo)
+        return flag.Restore(), t.Abort(), false;
+
+    QNCStratum* U = pRelation->m_pFrom;
+    QNCStratum* W = pRelation->m_pTo;
+    if (U->m_nLevel > W->m_nLevel)
+        std::swap(U, W);
+
+    if (U->m_nLevel != W->m_nLevel) {
+        const int n = W->m_nLevel - U->m_nLevel;
+        const int nColumn = W->m_nPosition + W->GetWidth() / 2;
+        QNCObject* P = U;
+        for (int i = 0; i < n; ++i) {
+            QNCObject* N = W;
+            if (i < n - 1) {
+                N = CreateDummy({U->m_nLevel + 1 + i, nColumn});
+                if (!N)
+                    return flag.Restore(), t.Abort(), false;
+            }
+            QNCSubRelation* pSub = AddSegment(*this, pRelation, P, N);
+            auto* pUpperDummy = DynamicDowncast<QNCDummy>(P);
+            auto* pLowerDummy = DynamicDowncast<QNCDummy>(N);
+            if (pLowerDummy)
+                AddPathDummy(*this, pRelation, pLowerDummy);
+            if (pUpperDummy)
+                LinkDummy(*this, pUpperDummy, pSub);
+            if (pLowerDummy)
+                LinkDummy(*this, pLowerDummy, pSub);
+            P = N;
+        }
+        flag.Restore();
+        if (flag.WasOn())
+            RecalcGaps(*this, U->m_nLevel, W->m_nLevel);
+        t.Commit();
+        return true;
+    }
+
+    // Both strata on one level.
+    QNCStratum* pLeft = pRelation->m_pFrom;
+    QNCStratum* pRight = pRelation->m_pTo;
+    if (pRight->m_nPosition < pLeft->m_nPosition)
+        std::swap(pLeft, pRight);
+    const bool bNeighbours = pLeft->m_posNode && std::next(*pLeft->m_posNode) != m_lstNodes.end() &&
+                             *std::next(*pLeft->m_posNode) == pRight;
+    if (bNeighbours) {
+        AddSegment(*this, pRelation, pRelation->m_pFrom, pRelation->m_pTo);
+        flag.Restore();
+        t.Commit();
+        return true;
+    }
+    if (!QN_Defaults().m_bImport) {
+        const std::string inserts[2] = {pRelation->m_pFrom->GetLabel(-1), pRelation->m_pTo->GetLabel(-1)};
+        SetError(QN_ERR_PLACEMENT, IDS_SAME_LEVEL_NOT_NEIGHBOURS, inserts, 2);
+        return flag.Restore(), t.Abort(), false;
+    }
+
+    // While a text dataset is read: down to a bend node one level below and back up.
+    const int nLevel = U->m_nLevel;
+    if (nLevel + 1 >= m_nLevels)
+        SetExtent(m_nWidth, nLevel + 2);
+    QNCDummy* D = CreateDummy({nLevel + 1, pRelation->m_pTo->m_nPosition});
+    if (!D)
+        return flag.Restore(), t.Abort(), false;
+    QNCSubRelation* pDown = AddSegment(*this, pRelation, pRelation->m_pFrom, D);
+    AddPathDummy(*this, pRelation, D);
+    LinkDummy(*this, D, pDown);
+    QNCSubRelation* pUp = AddSegment(*this, pRelation, D, pRelation->m_pTo);
+    LinkDummy(*this, D, pUp);
+    flag.Restore();
+    if (flag.WasOn()) {
+        RecalcLevelTracks(nLevel);
+        if (nLevel + 1 < m_nLevels - 2)
+            RecalcLevelTracks(nLevel + 1);
+    }
+    t.Commit();
+    return true;
+}
+
+bool CQuarnelDoc::FillAllRelations(QNCStratum* pStratum)
+{
+    Transaction t(*this, IDS_UNDO_FILL_ALL_RELATIONS);
+    std::vector<QNCRelation*> relations = pStratum->m_aInRelations;
+    relations.insert(relations.end(), pStratum->m_aOutRelations.begin(), pStratum->m_aOutRelations.end());
+    for (QNCRelation* r : relations)
+        if (!FillRelation(r))
+            return t.Abort(), false;
+    t.Commit();
+    return true;
+}
