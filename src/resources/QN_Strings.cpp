@@ -26,6 +26,25 @@ std::string QN_LoadString(unsigned id)
 
 bool QN_HasString(unsigned id) { return Find(id) != nullptr; }
 
+std::string QN_LoadStringOr(unsigned id, std::string_view fallback)
+{
+    const QN_StringEntry* e = Find(id);
+    return e ? std::string(e->text) : std::string(fallback);
+}
+
+std::string QN_CommandPrompt(unsigned commandId)
+{
+    const std::string text = QN_LoadString(commandId);
+    return text.substr(0, text.find('\n'));
+}
+
+std::string QN_CommandTip(unsigned commandId)
+{
+    const std::string text = QN_LoadString(commandId);
+    const size_t lf = text.find('\n');
+    return lf == std::string::npos ? std::string() : text.substr(lf + 1);
+}
+
 std::string QN_FormatMessage(std::string_view templ, const std::string* inserts, int count)
 {
     std::string out;
