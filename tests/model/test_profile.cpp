@@ -287,3 +287,32 @@ TEST_F(ConfigHome, APathThatIsAFolderGivesDefaultsAndCannotBeWritten)
     EXPECT_FALSE(p.Flush());
     EXPECT_EQ(ListFolder(m_dir + "/config/Varnix"), std::vector<std::string>{"Varnix.conf"});
 }
+
+TEST(IniFormat, WhatIsReadIsWrittenBackUnchanged)
+{
+    // Texts of the characters that matter to the format, in every mix: whatever a file holds,
+    // writing what was read and reading it again gives the same values.
+    const char alphabet[] = {'[', ']', '=', '\\', '\n', '\r', ' ', ';', 'x', 'n', '\0', '\xE9', 'A', '#'};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const size_t length = next() % 40;
+        for (size_t i = 0; i < length; ++i)
+            text += alphabet[next() % sizeof alphabet];
+        const auto once = QN_IniProfile::Parse(text);
+        const auto twice = QN_IniProfile::Parse(QN_IniProfile::Format(once));
+        ASSERT_EQ(once.size(), twice.size()) << round;
+        for (size_t s = 0; s < once.size(); ++s) {
+            EXPECT_EQ(once[s].name, twice[s].name);
+            ASSERT_EQ(once[s].entries.size(), twice[s].entries.size()) << round;
+            for (size_t e = 0; e < once[s].entries.size(); ++e) {
+                EXPECT_EQ(once[s].entries[e].name, twice[s].entries[e].name) << round;
+                EXPECT_EQ(once[s].entries[e].value, twice[s].entries[e].value) << round;
+            }
+        }
+    }
+}
