@@ -5,38 +5,18 @@
 #include "model/QN_FieldCodes.h"
 #include "model/QN_Profile.h"
 #include "model/QN_UserInterface.h"
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 IMPLEMENT_SERIAL(CDiagramProperties, CObject, 1)
 
 namespace {
 
-// String ids of the settings' value names.
-enum : unsigned
+// "crossings reduction_0" to "crossings reduction_49".
+std::string HeuristicName(int pass)
 {
-    IDS_HEURISTIC = 6000,  // followed by "_<pass>"
-    IDS_PASSES = 6001,
-    IDS_REDUCE = 6002,
-    IDS_HORZ_PLACEMENT = 6003,
-    IDS_LEVEL_INCREMENT = 6004,
-    IDS_MERGE = 6005,
-    IDS_MAX_LEVEL_HEIGHT = 6007,
-    IDS_MIN_LEVEL_HEIGHT = 6008,
-    IDS_MAX_STRATA = 6009,
-    IDS_MIN_STRATA = 6010,
-    IDS_CONCENTRATE = 6011,
-    IDS_INSERT_LEVEL = 6012,
-    IDS_TOP_CARD = 6013,
-    IDS_BOTTOM_CARD = 6014,
-    IDS_CONCENTRATE_CARD = 6015,
-    IDS_NEW_LABEL = 6022,
-    IDS_NEW_COMMENT = 6023,
-    IDS_NEW_VALUE = 6024,
-    IDS_NEW_VALUE_STEP = 6025,
-    IDS_APP_TITLE = 57344,
-};
-
-std::string HeuristicName(int pass) { return QN_LoadString(IDS_HEURISTIC) + "_" + std::to_string(pass); }
+    return QN_LoadString(IDS_VALUE_CROSSINGS_REDUCTION) + "_" + std::to_string(pass);
+}
 
 void PutInt32(uint8_t* p, int32_t v)
 {
@@ -152,35 +132,35 @@ void CDiagramProperties::Serialize(CArchive& ar)
 
 void CDiagramProperties::SaveToRegistry(QN_Profile& profile, const std::string& section) const
 {
-    profile.WriteProfileInt(section, QN_LoadString(IDS_REDUCE), m_bReduceRelations ? 1 : 0);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_PASSES), m_nCrossingPasses);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_REDUCE_RELATIONS), m_bReduceRelations ? 1 : 0);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_CROSSINGS_PASSES), m_nCrossingPasses);
     for (int i = 0; i < MaxPasses; ++i)
         profile.WriteProfileInt(section, HeuristicName(i), m_nHeuristic[i]);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_HORZ_PLACEMENT), m_nHorzPlacement);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_MERGE), m_bMergeRelations ? 1 : 0);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_LEVEL_INCREMENT), m_nLevelIncrement);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_MIN_LEVEL_HEIGHT), m_nMinLevelHeight);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_MAX_LEVEL_HEIGHT), m_nMaxLevelHeight);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_MIN_STRATA), m_nMinStrataInLevel);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_MAX_STRATA), m_nMaxStrataInLevel);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_CONCENTRATE), m_nConcentrate);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_INSERT_LEVEL), m_bInsertLevel ? 1 : 0);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_TOP_CARD), m_nTopLevelCard);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_BOTTOM_CARD), m_nBottomLevelCard);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_CONCENTRATE_CARD), m_nConcentrateCard);
-    profile.WriteProfileString(section, QN_LoadString(IDS_NEW_LABEL), m_strNewLabel);
-    profile.WriteProfileString(section, QN_LoadString(IDS_NEW_COMMENT), m_strNewComment);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_NEW_VALUE), m_nNewValue);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_NEW_VALUE_STEP), m_nNewValueStep);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_HORZ_PLACEMENT), m_nHorzPlacement);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_MERGE_RELATIONS), m_bMergeRelations ? 1 : 0);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_LEVEL_INCREMENT), m_nLevelIncrement);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_MIN_LEVEL_HEIGHT), m_nMinLevelHeight);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_MAX_LEVEL_HEIGHT), m_nMaxLevelHeight);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_MIN_STRATA_IN_LEVEL), m_nMinStrataInLevel);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_MAX_STRATA_IN_LEVEL), m_nMaxStrataInLevel);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_CONCENTRATE), m_nConcentrate);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_INSERT_LEVEL), m_bInsertLevel ? 1 : 0);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_TOP_LEVEL_CARD), m_nTopLevelCard);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_BOTTOM_LEVEL_CARD), m_nBottomLevelCard);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_CONCENTRATE_CARD), m_nConcentrateCard);
+    profile.WriteProfileString(section, QN_LoadString(IDS_VALUE_NEW_LABEL), m_strNewLabel);
+    profile.WriteProfileString(section, QN_LoadString(IDS_VALUE_NEW_COMMENT), m_strNewComment);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_NEW_VALUE), m_nNewValue);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_NEW_VALUE_STEP), m_nNewValueStep);
 }
 
 bool CDiagramProperties::LoadFromRegistry(QN_Profile& profile, const std::string& section)
 {
     auto get = [&](unsigned id, int nDefault) { return profile.GetProfileInt(section, QN_LoadString(id), nDefault); };
 
-    m_bReduceRelations = get(IDS_REDUCE, 0) != 0;
+    m_bReduceRelations = get(IDS_VALUE_REDUCE_RELATIONS, 0) != 0;
 
-    m_nCrossingPasses = get(IDS_PASSES, 4);
+    m_nCrossingPasses = get(IDS_VALUE_CROSSINGS_PASSES, 4);
     if (m_nCrossingPasses < 0)
         m_nCrossingPasses = 4;
 
@@ -189,51 +169,51 @@ bool CDiagramProperties::LoadFromRegistry(QN_Profile& profile, const std::string
         m_nHeuristic[i] = h >= 1 && h <= 4 ? h : 1;
     }
 
-    m_nHorzPlacement = get(IDS_HORZ_PLACEMENT, 1);
+    m_nHorzPlacement = get(IDS_VALUE_HORZ_PLACEMENT, 1);
     if (m_nHorzPlacement < 0)
         m_nHorzPlacement = 1;
 
-    m_bMergeRelations = get(IDS_MERGE, 0) != 0;
+    m_bMergeRelations = get(IDS_VALUE_MERGE_RELATIONS, 0) != 0;
 
-    m_nLevelIncrement = get(IDS_LEVEL_INCREMENT, 0);
+    m_nLevelIncrement = get(IDS_VALUE_LEVEL_INCREMENT, 0);
     if (m_nLevelIncrement < 0)
         m_nLevelIncrement = 0;
 
-    m_nMinLevelHeight = get(IDS_MIN_LEVEL_HEIGHT, 2);
+    m_nMinLevelHeight = get(IDS_VALUE_MIN_LEVEL_HEIGHT, 2);
     if (m_nMinLevelHeight < 2)
         m_nMinLevelHeight = 2;
-    m_nMaxLevelHeight = get(IDS_MAX_LEVEL_HEIGHT, 4);
+    m_nMaxLevelHeight = get(IDS_VALUE_MAX_LEVEL_HEIGHT, 4);
     if (m_nMaxLevelHeight < m_nMinLevelHeight)
         m_nMaxLevelHeight = m_nMinLevelHeight;
 
-    m_nMinStrataInLevel = get(IDS_MIN_STRATA, 5);
+    m_nMinStrataInLevel = get(IDS_VALUE_MIN_STRATA_IN_LEVEL, 5);
     if (m_nMinStrataInLevel < 1)
         m_nMinStrataInLevel = 5;
     // Reset to 100 even when that is still below the minimum, as the settings always were.
-    m_nMaxStrataInLevel = get(IDS_MAX_STRATA, 100);
+    m_nMaxStrataInLevel = get(IDS_VALUE_MAX_STRATA_IN_LEVEL, 100);
     if (m_nMaxStrataInLevel < m_nMinStrataInLevel)
         m_nMaxStrataInLevel = 100;
 
-    m_nConcentrate = get(IDS_CONCENTRATE, 1);
+    m_nConcentrate = get(IDS_VALUE_CONCENTRATE, 1);
     if (m_nConcentrate < 0 || m_nConcentrate > 2)
         m_nConcentrate = 1;
 
-    m_bInsertLevel = get(IDS_INSERT_LEVEL, 1) != 0;
+    m_bInsertLevel = get(IDS_VALUE_INSERT_LEVEL, 1) != 0;
 
-    m_nTopLevelCard = get(IDS_TOP_CARD, 2);
+    m_nTopLevelCard = get(IDS_VALUE_TOP_LEVEL_CARD, 2);
     if (m_nTopLevelCard < 2)
         m_nTopLevelCard = 2;
-    m_nBottomLevelCard = get(IDS_BOTTOM_CARD, 2);
+    m_nBottomLevelCard = get(IDS_VALUE_BOTTOM_LEVEL_CARD, 2);
     if (m_nBottomLevelCard < 2)
         m_nBottomLevelCard = 2;
-    m_nConcentrateCard = get(IDS_CONCENTRATE_CARD, 2);
+    m_nConcentrateCard = get(IDS_VALUE_CONCENTRATE_CARD, 2);
     if (m_nConcentrateCard < 2)
         m_nConcentrateCard = 2;
 
-    m_strNewLabel = profile.GetProfileString(section, QN_LoadString(IDS_NEW_LABEL), "&n");
-    m_strNewComment = profile.GetProfileString(section, QN_LoadString(IDS_NEW_COMMENT), "");
-    m_nNewValue = get(IDS_NEW_VALUE, 1);
-    m_nNewValueStep = get(IDS_NEW_VALUE_STEP, 1);
+    m_strNewLabel = profile.GetProfileString(section, QN_LoadString(IDS_VALUE_NEW_LABEL), "&n");
+    m_strNewComment = profile.GetProfileString(section, QN_LoadString(IDS_VALUE_NEW_COMMENT), "");
+    m_nNewValue = get(IDS_VALUE_NEW_VALUE, 1);
+    m_nNewValueStep = get(IDS_VALUE_NEW_VALUE_STEP, 1);
     return true;
 }
 

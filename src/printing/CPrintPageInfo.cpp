@@ -8,37 +8,18 @@
 #include "model/QN_FieldCodes.h"
 #include "model/QN_Profile.h"
 #include "model/QN_UserInterface.h"
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 IMPLEMENT_SERIAL(CPrintPageInfo, CObject, 1)
 
 namespace {
 
-enum : unsigned
-{
-    IDS_PAGE_SETUP = 5000,
-    IDS_FIELD_CODES = 5001,
-    IDS_TOP_MARGIN = 5007,
-    IDS_BOTTOM_MARGIN = 5008,
-    IDS_LEFT_MARGIN = 5009,
-    IDS_RIGHT_MARGIN = 5010,
-    IDS_HEADER_INDENT = 5011,
-    IDS_FOOTER_INDENT = 5012,
-    IDS_HEADER_TEXT = 5013,
-    IDS_FOOTER_TEXT = 5014,
-    IDS_HEADER_ALIGN = 5015,
-    IDS_FOOTER_ALIGN = 5016,
-    IDS_HEADER_FONT = 5017,
-    IDS_FOOTER_FONT = 5018,
-    IDS_LAYOUT_ALIGN = 5019,
-    IDS_APP_TITLE = 57344,
-};
-
 // The field codes, one per line of the string.
 std::vector<std::string> LoadFieldCodes()
 {
     std::vector<std::string> codes;
-    std::string list = QN_LoadString(IDS_FIELD_CODES);
+    std::string list = QN_LoadString(IDS_PAGE_FIELD_CODES);
     size_t start = 0;
     while (start <= list.size()) {
         size_t eol = list.find('\n', start);
@@ -104,7 +85,7 @@ CPrintPageInfo::CPrintPageInfo()
       m_nFooterAlign(0),
       m_nLayoutAlign(0)
 {
-    std::string section = QN_HasString(IDS_PAGE_SETUP) ? QN_LoadString(IDS_PAGE_SETUP) : "Page Setup";
+    std::string section = QN_HasString(IDS_SECTION_PAGE_SETUP) ? QN_LoadString(IDS_SECTION_PAGE_SETUP) : "Page Setup";
     LoadFromRegistry(QN_AppProfile(), section);
     m_aFieldCodes = LoadFieldCodes();
 }
@@ -157,12 +138,12 @@ struct LengthValue
 };
 
 const LengthValue LengthValues[] = {
-    {IDS_TOP_MARGIN, "2.5 cm", &CPrintPageInfo::m_dwTopMargin},
-    {IDS_BOTTOM_MARGIN, "2.5 cm", &CPrintPageInfo::m_dwBottomMargin},
-    {IDS_LEFT_MARGIN, "2 cm", &CPrintPageInfo::m_dwLeftMargin},
-    {IDS_RIGHT_MARGIN, "2 cm", &CPrintPageInfo::m_dwRightMargin},
-    {IDS_HEADER_INDENT, "1.5 cm", &CPrintPageInfo::m_dwHeaderIndent},
-    {IDS_FOOTER_INDENT, "1.5 cm", &CPrintPageInfo::m_dwFooterIndent},
+    {IDS_VALUE_TOP_MARGIN, "2.5 cm", &CPrintPageInfo::m_dwTopMargin},
+    {IDS_VALUE_BOTTOM_MARGIN, "2.5 cm", &CPrintPageInfo::m_dwBottomMargin},
+    {IDS_VALUE_LEFT_MARGIN, "2 cm", &CPrintPageInfo::m_dwLeftMargin},
+    {IDS_VALUE_RIGHT_MARGIN, "2 cm", &CPrintPageInfo::m_dwRightMargin},
+    {IDS_VALUE_HEADER_INDENT, "1.5 cm", &CPrintPageInfo::m_dwHeaderIndent},
+    {IDS_VALUE_FOOTER_INDENT, "1.5 cm", &CPrintPageInfo::m_dwFooterIndent},
 };
 
 }  // namespace
@@ -171,13 +152,13 @@ void CPrintPageInfo::SaveToRegistry(QN_Profile& profile, const std::string& sect
 {
     for (const LengthValue& v : LengthValues)
         profile.WriteProfileString(section, QN_LoadString(v.nameId), FormatMeasure(this->*v.field));
-    profile.WriteProfileString(section, QN_LoadString(IDS_HEADER_TEXT), m_strHeader);
-    profile.WriteProfileString(section, QN_LoadString(IDS_FOOTER_TEXT), m_strFooter);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_HEADER_ALIGN), m_nHeaderAlign);
-    profile.WriteProfileInt(section, QN_LoadString(IDS_FOOTER_ALIGN), m_nFooterAlign);
-    profile.WriteProfileString(section, QN_LoadString(IDS_HEADER_FONT), FormatLogFont(m_lfHeader));
-    profile.WriteProfileString(section, QN_LoadString(IDS_FOOTER_FONT), FormatLogFont(m_lfFooter));
-    profile.WriteProfileInt(section, QN_LoadString(IDS_LAYOUT_ALIGN), m_nLayoutAlign);
+    profile.WriteProfileString(section, QN_LoadString(IDS_VALUE_HEADER_TEXT), m_strHeader);
+    profile.WriteProfileString(section, QN_LoadString(IDS_VALUE_FOOTER_TEXT), m_strFooter);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_HEADER_ALIGN), m_nHeaderAlign);
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_FOOTER_ALIGN), m_nFooterAlign);
+    profile.WriteProfileString(section, QN_LoadString(IDS_VALUE_HEADER_FONT), FormatLogFont(m_lfHeader));
+    profile.WriteProfileString(section, QN_LoadString(IDS_VALUE_FOOTER_FONT), FormatLogFont(m_lfFooter));
+    profile.WriteProfileInt(section, QN_LoadString(IDS_VALUE_LAYOUT_ALIGN), m_nLayoutAlign);
 }
 
 bool CPrintPageInfo::LoadFromRegistry(QN_Profile& profile, const std::string& section)
@@ -189,13 +170,13 @@ bool CPrintPageInfo::LoadFromRegistry(QN_Profile& profile, const std::string& se
     }
     // The texts are stored under names that look like texts themselves; the footer's default
     // is shorter than its name.
-    m_strHeader = profile.GetProfileString(section, QN_LoadString(IDS_HEADER_TEXT), "File &f");
-    m_strFooter = profile.GetProfileString(section, QN_LoadString(IDS_FOOTER_TEXT), "page &p");
-    m_nHeaderAlign = profile.GetProfileInt(section, QN_LoadString(IDS_HEADER_ALIGN), 1);
-    m_nFooterAlign = profile.GetProfileInt(section, QN_LoadString(IDS_FOOTER_ALIGN), 1);
-    ParseLogFont(&m_lfHeader, profile.GetProfileString(section, QN_LoadString(IDS_HEADER_FONT), "Arial, 10"));
-    ParseLogFont(&m_lfFooter, profile.GetProfileString(section, QN_LoadString(IDS_FOOTER_FONT), "Arial, 10"));
-    m_nLayoutAlign = profile.GetProfileInt(section, QN_LoadString(IDS_LAYOUT_ALIGN), 0);
+    m_strHeader = profile.GetProfileString(section, QN_LoadString(IDS_VALUE_HEADER_TEXT), "File &f");
+    m_strFooter = profile.GetProfileString(section, QN_LoadString(IDS_VALUE_FOOTER_TEXT), "page &p");
+    m_nHeaderAlign = profile.GetProfileInt(section, QN_LoadString(IDS_VALUE_HEADER_ALIGN), 1);
+    m_nFooterAlign = profile.GetProfileInt(section, QN_LoadString(IDS_VALUE_FOOTER_ALIGN), 1);
+    ParseLogFont(&m_lfHeader, profile.GetProfileString(section, QN_LoadString(IDS_VALUE_HEADER_FONT), "Arial, 10"));
+    ParseLogFont(&m_lfFooter, profile.GetProfileString(section, QN_LoadString(IDS_VALUE_FOOTER_FONT), "Arial, 10"));
+    m_nLayoutAlign = profile.GetProfileInt(section, QN_LoadString(IDS_VALUE_LAYOUT_ALIGN), 0);
     return true;
 }
 

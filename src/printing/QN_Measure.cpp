@@ -4,16 +4,10 @@
 #include <cmath>
 
 #include "model/QN_FieldCodes.h"
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 namespace {
-
-enum : unsigned
-{
-    IDS_UNIT_INCH = 5003,
-    IDS_UNIT_CM = 5005,
-    IDS_UNIT_MM = 5006,
-};
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -21,8 +15,8 @@ std::string UnitName(int unit)
 {
     switch (unit) {
     case MEASURE_INCH: return QN_LoadString(IDS_UNIT_INCH);
-    case MEASURE_MM: return QN_LoadString(IDS_UNIT_MM);
-    case MEASURE_CM: return QN_LoadString(IDS_UNIT_CM);
+    case MEASURE_MM: return QN_LoadString(IDS_UNIT_MILLIMETRE);
+    case MEASURE_CM: return QN_LoadString(IDS_UNIT_CENTIMETRE);
     default: return std::string();
     }
 }
