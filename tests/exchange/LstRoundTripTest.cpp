@@ -101,4 +101,49 @@ TEST(LstRoundTrip, ReadingWhatWasWrittenGivesTheSameDiagramContent)
     EXPECT_EQ(CheckInvariants(read), "");
 }
 
+TEST(LstRoundTrip, NumberedLookalikesAndEmptyEntriesResolveAsTheFormatDoes)
+{
+    // The second A is written as A_1, like the stratum that is labelled A_1; the entry of a
+    // stratum without label and comment is an empty line, so its list lines belong to the
+    // entry before it when read.
+    CQuarnelDoc doc;
+    doc.InitNewDiagram();
+    auto stratum = [&doc](int level, int position, const char* label) {
+        QNCStratum* p = doc.CreateStratum({level, position}, QN_TEXT_LABEL | QN_TEXT_COMMENT, label, "", false);
+        EXPECT_NE(p, nullptr);
+        return p;
+    };
+    stratum(0, 2, "A");
+    QNCStratum* secondA = stratum(0, 10, "A");
+    stratum(0, 20, "A_1");
+    QNCStratum* empty = stratum(0, 30, "");
+    QNCStratum* low = stratum(1, 2, "L");
+    ASSERT_NE(doc.CreateRelation(QN_REL_LATER, secondA, low), nullptr);
+    ASSERT_NE(doc.CreateRelation(QN_REL_LATER, empty, low), nullptr);
+
+    const std::string text = WriteToString(doc);
+    const std::string P = "            ";
+    const std::string tail = "A_1\r\n" + P + "above: \r\n" + P + "contemporary with: \r\n" + P + "equal to: \r\n" + P +
+                             "below: L\r\n" + "A_1\r\n" + P + "above: \r\n" + P + "contemporary with: \r\n" + P +
+                             "equal to: \r\n" + P + "below: \r\n" + "\r\n" + P + "above: \r\n" + P +
+                             "contemporary with: \r\n" + P + "equal to: \r\n" + P + "below: L\r\n" + "L\r\n" + P +
+                             "above: A_1, \r\n";
+    EXPECT_NE(text.find(tail), std::string::npos) << text;
+
+    CQuarnelDoc read;
+    read.InitNewDiagram();
+    ReadFromString(read, text);
+    std::vector<std::string> labels;
+    for (QNCStratum* s : Strata(read))
+        labels.push_back(s->GetLabel(-1));
+    EXPECT_EQ(labels, (std::vector<std::string>{"A", "A_1", "A_1", "L"}));
+    // Both below lists name the later A_1: the second one repeats the relation.
+    ASSERT_EQ(read.m_lstRelations.size(), 1u);
+    EXPECT_EQ(read.m_lstRelations.front()->m_pFrom, Strata(read)[2]);
+    ASSERT_NE(read.PeekError(), nullptr);
+    ASSERT_TRUE(read.PeekError()->m_pMessages);
+    EXPECT_EQ(*read.PeekError()->m_pMessages,
+              (std::list<std::string>{"The strata relation 'A_1 is later than L' exists"}));
+}
+
 }  // namespace
