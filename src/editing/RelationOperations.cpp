@@ -208,9 +208,10 @@ QNCComposite* EqualMerge::Run(QNCStratum* pA, QNCStratum* pB)
             return nullptr;
         }
     }
-    // The gaps around the set's own level are recomputed in both cases.
+    // The gaps next to the set's own level are recomputed in both cases: the set was placed
+    // or widened there, pushing its neighbours.
     m_lo = T->m_nLevel > 0 ? T->m_nLevel - 1 : 0;
-    m_hi = T->m_nLevel;
+    m_hi = T->m_nLevel + 1;
     // Y's paths go with Y.
     Widen(Y->m_nLevel);
 
