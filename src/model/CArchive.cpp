@@ -31,12 +31,12 @@ CFileException::Cause CFileException::OsErrorToCause(int nErrno)
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-    case ELOOP:
-    case EISDIR: return badPath;
+    case ELOOP: return badPath;
     case EMFILE:
     case ENFILE: return tooManyOpenFiles;
     case EACCES:
     case EPERM:
+    case EISDIR:
     case EROFS: return accessDenied;
     case EBADF: return invalidFile;
     case EBUSY:
@@ -546,9 +546,13 @@ CObject* CArchive::ReadObjectHead(const CRuntimeClass* pRequested, bool& bNew)
     if (!pInfo || !pInfo->m_bObjectRecord || !pClass->m_pfnCreateObject)
         Fail(CArchiveException::badClass);
     uint32_t index = NextIndex();
-    m_aCreated.reserve(m_aCreated.size() + 1);
     CObject* pObject = pClass->CreateObject();
-    m_aCreated.push_back(pObject);
+    try {
+        m_aCreated.push_back(pObject);
+    } catch (...) {
+        delete pObject;
+        throw;
+    }
     if (m_aLoaded.size() != index)
         Fail(CArchiveException::badIndex);  // cannot happen: the table mirrors the counter
     m_aLoaded.push_back({pClass, pObject});
@@ -596,6 +600,16 @@ void CArchive::ReadObjectAwaiter::await_suspend(CArchiveTask::Handle)
 {
     const CArchiveClassInfo* pInfo = QN_FindArchiveClass(m_pObject->GetRuntimeClass());
     m_ar.Push(pInfo->m_pfnBody(m_pObject, m_ar).Release(), true, m_nPrevSchema);
+}
+
+void CArchive::AdoptObject(CObject* pObject)
+{
+    try {
+        m_aCreated.push_back(pObject);
+    } catch (...) {
+        delete pObject;
+        throw;
+    }
 }
 
 std::vector<uint32_t> CArchive::TakeHeldIds(const CObject* pObject)

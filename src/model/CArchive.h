@@ -261,7 +261,7 @@ public:
     template <class T>
     T* ReadObjectOf()
     {
-        return static_cast<T*>(ReadObject(RUNTIME_CLASS(T)));
+        return static_cast<T*>(ReadObject(T::GetThisClass()));
     }
     size_t GetBytesLeft() const { return m_nSize - m_nPos; }
     size_t GetPosition() const { return m_nPos; }
@@ -275,8 +275,8 @@ public:
     // Hands the created objects over to the caller: the archive no longer deletes them.
     void ReleaseCreatedObjects() { m_aCreated.clear(); }
     // Makes the archive own an object that a reader created itself (deleted with the others
-    // when the read fails).
-    void AdoptObject(CObject* pObject) { m_aCreated.push_back(pObject); }
+    // when the read fails; at once when even this fails).
+    void AdoptObject(CObject* pObject);
 
     // Ids that a body of an older schema names in place of references, held per object for
     // the reader that resolves them.

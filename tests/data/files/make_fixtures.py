@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Writes the diagram-file fixtures of this folder, byte by byte.
+
+Every file is spelled out item by item (numbers little-endian, archive counts, texts, class
+records and back references by index), so that a reader of this script can follow each byte.
+Run it from anywhere; it rewrites the .qn files beside it.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def dword(v):
+    return struct.pack('<I', v & 0xFFFFFFFF)
+
+
+def word(v):
+    return struct.pack('<H', v)
+
+
+def count(n):
+    return word(n) if n < 0xFFFF else word(0xFFFF) + dword(n)
+
+
+def text(s):
+    b = s.encode('cp1252')
+    assert len(b) < 255
+    return bytes([len(b)]) + b
+
+
+def new_class(name, schema):
+    return word(0xFFFF) + word(schema) + word(len(name)) + name.encode('ascii')
+
+
+def known_class(k):
+    return word(0x8000 | k)
+
+
+def ref(k):
+    return word(k)
+
+
+def node(level, position, flags):
+    return dword(level) + dword(position) + dword(flags)
+
+
+def logfont(points, face):
+    return dword(points) + bytes(16) + bytes(8) + face.encode('ascii').ljust(32, b'\0')
+
+
+# The page-setup record: margins 2.5 cm, 2.5 cm, 2 cm, 2 cm, header and footer indents
+# 1.5 cm (unit 3 in the top byte, twips below), texts, two fonts, alignments, flags.
+PAGE_SETUP = (dword(0x03000589) + dword(0x03000589) + dword(0x0300046E) + dword(0x0300046E)
+              + dword(0x03000352) + dword(0x03000352) + text('File &f') + text('page &p')
+              + logfont(10, 'Arial') + logfont(10, 'Arial') + dword(1) + dword(1) + dword(0))
+assert len(PAGE_SETUP) == 172
+
+# The settings record with the stored defaults (label template "&n", empty comment).
+SETTINGS = (word(0) + dword(1) * 50 + dword(4) + dword(1) + word(0) + dword(0) + dword(2)
+            + dword(4) + dword(5) + dword(100) + dword(1) + word(1) + dword(2) + dword(2)
+            + dword(2) + text('&n') + text('') + dword(1) + dword(1))
+assert len(SETTINGS) == 262
+
+DOC_CLASS = new_class('CQuarnelDoc', 1)  # index 1
+MARKER = bytes(8)
+
+
+def empty_diagram():
+    """Width 50, 15 levels of height 2, nothing else."""
+    b = MARKER + DOC_CLASS + dword(50) + dword(15)
+    b += count(15) + dword(2) * 15
+    b += count(15) + dword(0) * 15
+    b += count(0) * 4
+    b += dword(1)
+    assert len(b) == 169
+    return b + PAGE_SETUP + SETTINGS
+
+
+def small_diagram(subrel_schema=2, group_schema=2):
+    """Strata A (level 0, position 1), B (1, 1), C (1, 7), each label = comment, width 5;
+    relation R: A later than B, its path one vertical sub-relation S from A to B (track 0);
+    group G = {B, C} labelled "1"; next group number 2. Width 62, 15 levels.
+
+    Indices: CQuarnelDoc 1, QNCStratum 2, A 3, QNCObject 4, QNCRelation 5, R 6, B 7,
+    QNCConRelation 8, G 9, C 10, QNCSubRelation 11, S 12.
+    """
+    b = MARKER + DOC_CLASS + dword(62) + dword(15)
+    b += count(15) + dword(2) * 15
+    b += count(15) + dword(0) * 15
+    b += count(3)
+    # A, new: its class, then (inside its body) the class record of its node part
+    b += new_class('QNCStratum', 1) + new_class('QNCObject', 1) + node(0, 1, 0x0F)
+    b += text('A') + text('A') + dword(5) + dword(20) + dword(20)
+    b += ref(0)                      # no group
+    b += count(0)                    # in-relations
+    b += count(1)                    # out-relations: R, new
+    b += new_class('QNCRelation', 1)
+    b += ref(3)                      # R from A
+    # R to B, new
+    b += known_class(2) + known_class(4) + node(1, 1, 0x0F)
+    b += text('B') + text('B') + dword(5) + dword(20) + dword(20)
+    # B's group G, new
+    b += new_class('QNCConRelation', group_schema)
+    b += count(2) + ref(7)           # members: B, then C, new
+    b += known_class(2) + known_class(4) + node(1, 7, 0x0F)
+    b += text('C') + text('C') + dword(5) + dword(20) + dword(20)
+    b += ref(9) + count(0) + count(0)  # C's group G; no relations
+    if group_schema >= 2:
+        b += text('1')               # G's label
+    b += count(1) + ref(6)           # B in-relations: R
+    b += count(0)                    # B out-relations
+    b += count(0)                    # R's bend nodes
+    b += count(1)                    # R's sub-relations: S, new
+    b += new_class('QNCSubRelation', subrel_schema)
+    b += ref(3) + ref(7) + count(1) + ref(6)
+    if subrel_schema >= 2:
+        b += dword(0)                # track
+    b += ref(7) + ref(10)            # node list entries 2 and 3: B, C
+    b += count(1) + ref(6)           # relation list
+    b += count(1) + ref(12)          # sub-relation list
+    b += count(1) + ref(9)           # group list
+    b += dword(2)                    # next group number
+    if subrel_schema == 2 and group_schema == 2:
+        assert len(b) == 401
+    return b + PAGE_SETUP + SETTINGS
+
+
+def equal_set_diagram():
+    """An equal set E of members "P 1" (comment "first") and "Q" at (0, 0), width
+    4 + 5 + 3 = 12, roundness 30 and 40; a stratum D at (3, 2) with comment "the lowest";
+    relation R: E later than D, through bend nodes X (1, 5) and Y (2, 5), its path the
+    sub-relations S1 = E-X (track 1), S2 = X-Y (vertical, track 0) and S3 = Y-D (track 1);
+    width 50, 5 levels of height 2, track counts 1 0 1 0 0; no groups.
+
+    Indices: CQuarnelDoc 1, QNCComposite 2, E 3, QNCStratum 4, QNCObject 5, QNCRelation 6,
+    R 7, D 8, QNCDummy 9, X 10, QNCSubRelation 11, S1 12, S2 13, Y 14, S3 15.
+    """
+    b = MARKER + DOC_CLASS + dword(50) + dword(5)
+    b += count(5) + dword(2) * 5
+    b += count(5) + dword(1) + dword(0) + dword(1) + dword(0) + dword(0)
+    b += count(4)
+    # E: the equal set's class, then its stratum part's and its node part's class records
+    b += new_class('QNCComposite', 1) + new_class('QNCStratum', 1) + new_class('QNCObject', 1)
+    b += node(0, 0, 0x0F) + text('') + text('') + dword(12) + dword(30) + dword(40)
+    b += ref(0) + count(0) + count(1)             # no group; no in-relations; out: R
+    b += new_class('QNCRelation', 1)              # R, new
+    b += ref(3)                                   # R from E
+    b += known_class(4) + known_class(5) + node(3, 2, 0x0F)     # R to D, new
+    b += text('D') + text('the lowest') + dword(5) + dword(20) + dword(20)
+    b += ref(0) + count(1) + ref(7) + count(0)    # D: no group; in: R; out: none
+    b += count(2)                                 # R's bend nodes: X, new
+    b += new_class('QNCDummy', 1)
+    b += count(2)                                 # X's sub-relations: S1, new
+    b += new_class('QNCSubRelation', 2) + ref(3) + ref(10) + count(1) + ref(7) + dword(1)
+    b += known_class(11)                          # S2, new
+    b += ref(10)                                  # S2 end A: X
+    b += known_class(9)                           # S2 end B: Y, new
+    b += count(2) + ref(13)                       # Y's sub-relations: S2, then S3, new
+    b += known_class(11) + ref(14) + ref(8) + count(1) + ref(7) + dword(1)
+    b += known_class(5) + node(2, 5, 0x0F)        # Y's node part
+    b += count(1) + ref(7) + dword(0)             # S2's relations, track
+    b += known_class(5) + node(1, 5, 0x0F)        # X's node part
+    b += ref(14)                                  # R's second bend node: Y
+    b += count(3) + ref(12) + ref(13) + ref(15)   # R's sub-relations
+    b += count(2) + text('P 1') + text('Q')       # E's member labels
+    b += count(2) + text('first') + text('')      # E's member comments
+    b += ref(10) + ref(14) + ref(8)               # node list entries 2 to 4: X, Y, D
+    b += count(1) + ref(7)
+    b += count(3) + ref(12) + ref(13) + ref(15)
+    b += count(0)
+    b += dword(1)
+    return b + PAGE_SETUP + SETTINGS
+
+
+def old_layout_diagram():
+    """The id-based layout: A (0, 1), B (1, 1), C (1, 7) with ids 100 to 102; relation 200
+    (A later than B) with sub-relation 300; group 1 = {B, C}; next group number 2."""
+    def old_stratum(level, position, label):
+        return (node(level, position, 0x0F) + text(label) + text(label)
+                + bytes(2) + bytes(4) + count(0) + count(0))
+    b = dword(50) + dword(15) + count(15) + dword(2) * 15
+    b += dword(3)
+    b += dword(1) + dword(100) + old_stratum(0, 1, 'A')
+    b += dword(1) + dword(101) + old_stratum(1, 1, 'B')
+    b += dword(1) + dword(102) + old_stratum(1, 7, 'C')
+    b += dword(1) + dword(200) + dword(100) + dword(101) + count(1) + dword(300) + count(0)
+    b += dword(1) + dword(300) + dword(100) + dword(101) + count(1) + dword(200)
+    b += dword(1) + dword(1) + count(2) + dword(101) + dword(102)
+    b += dword(0) * 3 + dword(2)
+    assert len(b) == 256
+    return b
+
+
+def main():
+    files = {
+        'empty.qn': empty_diagram(),
+        'small.qn': small_diagram(),
+        'small-old-schemas.qn': small_diagram(subrel_schema=1, group_schema=1),
+        'equal-set.qn': equal_set_diagram(),
+        'old-layout.qn': old_layout_diagram(),
+    }
+    for name, data in files.items():
+        with open(os.path.join(HERE, name), 'wb') as f:
+            f.write(data)
+
+
+if __name__ == '__main__':
+    main()

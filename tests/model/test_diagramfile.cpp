@@ -1,0 +1,670 @@
+// The diagram file: the fixtures of tests/data/files open to the expected diagrams and save
+// back byte for byte; damaged and inconsistent files are refused; saving never harms the file
+// it replaces.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "model/CArchive.h"
+#include "model/CQuarnelDoc.h"
+#include "model/QN_AppDefaults.h"
+#include "support/DocumentChecks.h"
+#include "support/FakeUserInterface.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const Bytes& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+Bytes Fixture(const std::string& name) { return ReadFile(fs::path(QUARNEL_TEST_DATA) / "files" / name); }
+
+// The bytes a document saves to.
+Bytes StoreBytes(CQuarnelDoc& doc)
+{
+    Bytes out;
+    CArchive ar(&out, &doc);
+    doc.Serialize(ar);
+    return out;
+}
+
+class DiagramFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quarnel-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Put(const std::string& name, const Bytes& data)
+    {
+        fs::path p = m_dir / name;
+        WriteFile(p, data);
+        return p.string();
+    }
+
+    // Opens the bytes as a file; the document and the boxes shown stay for the test.
+    bool Open(CQuarnelDoc& doc, const Bytes& data, const std::string& name = "diagram.qn")
+    {
+        return doc.OnOpenDocument(Put(name, data));
+    }
+
+    size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), {})); }
+
+    FakeUserInterface m_ui;
+    fs::path m_dir;
+};
+
+QNCStratum* NodeAt(CQuarnelDoc& doc, size_t i)
+{
+    auto it = doc.m_lstNodes.begin();
+    std::advance(it, i);
+    return DynamicDowncast<QNCStratum>(*it);
+}
+
+// ----- fixtures that open and save back -----
+
+TEST_F(DiagramFileTest, EmptyDiagramLayout)
+{
+    const Bytes file = Fixture("empty.qn");
+    ASSERT_EQ(file.size(), 603u);
+
+    // Width 50, 15 levels of height 2, nothing else: the fixed part is the fixture's.
+    CQuarnelDoc fresh;
+    fresh.m_nWidth = 50;
+    fresh.m_nLevels = 15;
+    fresh.m_aLevelHeight.assign(15, 2);
+    fresh.m_aTrackCount.assign(15, 0);
+    Bytes written = StoreBytes(fresh);
+    ASSERT_GE(written.size(), 169u);
+    EXPECT_EQ(Bytes(written.begin(), written.begin() + 169), Bytes(file.begin(), file.begin() + 169));
+
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, file));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.m_nWidth, 50);
+    EXPECT_EQ(doc.m_nLevels, 15);
+    EXPECT_EQ(doc.m_aLevelHeight, std::vector<int32_t>(15, 2));
+    EXPECT_TRUE(doc.m_lstNodes.empty());
+    EXPECT_EQ(doc.m_nNextConGroup, 1);
+    EXPECT_EQ(CheckInvariants(doc), "");
+    EXPECT_EQ(StoreBytes(doc), file);
+}
+
+TEST_F(DiagramFileTest, SmallFixtureOpensToItsObjects)
+{
+    const Bytes file = Fixture("small.qn");
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, file));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(CheckInvariants(doc), "");
+
+    EXPECT_EQ(doc.m_nWidth, 62);
+    EXPECT_EQ(doc.m_nLevels, 15);
+    EXPECT_EQ(doc.m_aTrackCount, std::vector<uint32_t>(15, 0));
+    ASSERT_EQ(doc.m_lstNodes.size(), 3u);
+    QNCStratum* a = NodeAt(doc, 0);
+    QNCStratum* b = NodeAt(doc, 1);
+    QNCStratum* c = NodeAt(doc, 2);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->m_strLabel, "A");
+    EXPECT_EQ(a->m_strComment, "A");
+    EXPECT_EQ(a->m_nLevel, 0);
+    EXPECT_EQ(a->m_nPosition, 1);
+    EXPECT_EQ(a->m_nFlags, 0x0F);
+    EXPECT_EQ(a->m_nWidth, 5);
+    EXPECT_EQ(a->m_nRoundX, 20);
+    EXPECT_EQ(c->m_nLevel, 1);
+    EXPECT_EQ(c->m_nPosition, 7);
+
+    ASSERT_EQ(doc.m_lstRelations.size(), 1u);
+    QNCRelation* r = doc.m_lstRelations.front();
+    EXPECT_EQ(r->m_pFrom, a);  // written in the node list, referenced again by the relation
+    EXPECT_EQ(r->m_pTo, b);
+    ASSERT_EQ(a->m_aOutRelations.size(), 1u);
+    EXPECT_EQ(a->m_aOutRelations[0], r);
+    ASSERT_EQ(b->m_aInRelations.size(), 1u);
+    EXPECT_EQ(b->m_aInRelations[0], r);
+
+    ASSERT_EQ(doc.m_lstSubRelations.size(), 1u);
+    QNCSubRelation* s = doc.m_lstSubRelations.front();
+    EXPECT_EQ(s->m_pEndA, a);
+    EXPECT_EQ(s->m_pEndB, b);
+    EXPECT_EQ(s->m_aRelations, std::vector<QNCRelation*>{r});
+    EXPECT_EQ(r->m_aSubRelations, std::vector<QNCSubRelation*>{s});
+
+    ASSERT_EQ(doc.m_lstConGroups.size(), 1u);
+    QNCConRelation* g = doc.m_lstConGroups.front();
+    EXPECT_EQ(g->m_strLabel, "1");
+    EXPECT_EQ(g->m_lstMembers, (std::list<QNCStratum*>{b, c}));
+    EXPECT_EQ(b->m_pConGroup, g);
+    EXPECT_EQ(c->m_pConGroup, g);
+    EXPECT_EQ(a->m_pConGroup, nullptr);
+    EXPECT_EQ(doc.m_nNextConGroup, 2);
+    EXPECT_EQ(doc.m_Properties.m_strNewLabel, "&n");
+    EXPECT_EQ(doc.GetElementCount(), 6u);
+
+    EXPECT_EQ(StoreBytes(doc), file);
+}
+
+TEST_F(DiagramFileTest, EqualSetAndBendNodesSaveBackByteForByte)
+{
+    const Bytes file = Fixture("equal-set.qn");
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, file));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_EQ(CheckInvariants(doc), "");
+    ASSERT_EQ(doc.m_lstNodes.size(), 4u);
+    auto* e = DynamicDowncast<QNCComposite>(doc.m_lstNodes.front());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_aMemberLabels, (std::vector<std::string>{"P 1", "Q"}));
+    EXPECT_EQ(e->m_aMemberComments, (std::vector<std::string>{"first", ""}));
+    EXPECT_EQ(e->GetLabel(-1), "P 1=Q");
+    EXPECT_EQ(e->m_nWidth, 12);
+    EXPECT_EQ(e->m_nRoundX, 30);
+    EXPECT_EQ(e->m_nRoundY, 40);
+    QNCRelation* r = doc.m_lstRelations.front();
+    ASSERT_EQ(r->m_aDummies.size(), 2u);
+    EXPECT_EQ(r->m_aDummies[0]->m_nLevel, 1);
+    EXPECT_EQ(r->m_aDummies[1]->m_nLevel, 2);
+    ASSERT_EQ(r->m_aSubRelations.size(), 3u);
+    EXPECT_EQ(r->m_aSubRelations[0]->m_nTrack, 1);
+    EXPECT_EQ(r->m_aSubRelations[1]->m_nTrack, 0);
+    EXPECT_EQ(r->m_aSubRelations[2]->m_nTrack, 1);
+    EXPECT_EQ(doc.m_aTrackCount, (std::vector<uint32_t>{1, 0, 1, 0, 0}));
+    EXPECT_EQ(StoreBytes(doc), file);
+}
+
+TEST_F(DiagramFileTest, OlderSchemasOpenAndSaveInTheCurrentOnes)
+{
+    // Sub-relations without tracks and a group without a label: the tracks are recomputed,
+    // the group is numbered from 1 whatever the document counted before, and the stored
+    // counter then holds.
+    CQuarnelDoc doc;
+    doc.m_nNextConGroup = 9;
+    ASSERT_TRUE(Open(doc, Fixture("small-old-schemas.qn")));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(CheckInvariants(doc), "");
+    EXPECT_EQ(doc.m_lstConGroups.front()->m_strLabel, "1");
+    EXPECT_EQ(doc.m_nNextConGroup, 2);
+    EXPECT_EQ(doc.m_aTrackCount.size(), 15u);
+
+    CQuarnelDoc current;
+    ASSERT_TRUE(Open(current, Fixture("small.qn"), "current.qn"));
+    EXPECT_EQ(DumpDocument(doc), DumpDocument(current));
+    EXPECT_EQ(StoreBytes(doc), Fixture("small.qn"));
+}
+
+TEST_F(DiagramFileTest, OldLayoutOpens)
+{
+    CQuarnelDoc doc;
+    doc.m_Properties.m_strNewLabel = "changed";
+    ASSERT_TRUE(Open(doc, Fixture("old-layout.qn")));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(CheckInvariants(doc), "");
+    EXPECT_EQ(doc.m_nWidth, 50);
+    EXPECT_EQ(doc.m_nLevels, 15);
+    EXPECT_EQ(doc.m_aTrackCount.size(), 15u);  // recomputed
+    ASSERT_EQ(doc.m_lstNodes.size(), 3u);
+    QNCStratum* a = NodeAt(doc, 0);
+    QNCStratum* b = NodeAt(doc, 1);
+    QNCStratum* c = NodeAt(doc, 2);
+    ASSERT_TRUE(a && b && c);
+    for (QNCStratum* s : {a, b, c}) {
+        EXPECT_EQ(s->m_nRoundX, 20);
+        EXPECT_EQ(s->m_nRoundY, 20);
+        EXPECT_EQ(s->m_nWidth, 5);
+        EXPECT_EQ(s->m_strComment, s->m_strLabel);
+    }
+    EXPECT_EQ(c->m_nPosition, 7);
+    QNCRelation* r = doc.m_lstRelations.front();
+    EXPECT_EQ(r->m_pFrom, a);
+    EXPECT_EQ(r->m_pTo, b);
+    EXPECT_EQ(a->m_aOutRelations, std::vector<QNCRelation*>{r});
+    EXPECT_EQ(b->m_aInRelations, std::vector<QNCRelation*>{r});
+    QNCSubRelation* s = doc.m_lstSubRelations.front();
+    EXPECT_EQ(r->m_aSubRelations, std::vector<QNCSubRelation*>{s});
+    EXPECT_EQ(s->m_aRelations, std::vector<QNCRelation*>{r});
+    QNCConRelation* g = doc.m_lstConGroups.front();
+    EXPECT_EQ(g->m_strLabel, "1");
+    EXPECT_EQ(g->m_lstMembers, (std::list<QNCStratum*>{b, c}));
+    EXPECT_EQ(c->m_pConGroup, g);
+    EXPECT_EQ(doc.m_nNextConGroup, 2);
+    // No settings record: the constructor's defaults, not the document's earlier ones.
+    EXPECT_EQ(doc.m_Properties.m_strNewLabel, "&id");
+}
+
+TEST_F(DiagramFileTest, OldLayoutRelationArraysFollowTheFileOrder)
+{
+    // Two relations from A (ids 200, 201) to B and C: A's out-relations in file order.
+    Bytes file = Fixture("old-layout.qn");
+    Bytes extra = {0xC9, 0, 0, 0, 0x64, 0, 0, 0, 0x66, 0, 0, 0, 0, 0, 0, 0};
+    file[176] = 2;
+    file.insert(file.begin() + 200, extra.begin(), extra.end());
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, file));
+    QNCStratum* a = NodeAt(doc, 0);
+    ASSERT_EQ(a->m_aOutRelations.size(), 2u);
+    EXPECT_EQ(a->m_aOutRelations[0]->m_pTo, NodeAt(doc, 1));
+    EXPECT_EQ(a->m_aOutRelations[1]->m_pTo, NodeAt(doc, 2));
+    EXPECT_EQ(CheckInvariants(doc), "");
+}
+
+TEST_F(DiagramFileTest, ZeroLengthFileIsANewDiagram)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, {}));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_FALSE(doc.IsModified());
+    const QN_AppDefaults& defaults = QN_Defaults();
+    EXPECT_EQ(doc.m_nWidth, defaults.m_nDefaultPositions);
+    EXPECT_EQ(doc.m_nLevels, defaults.m_nDefaultLevels);
+    EXPECT_EQ(doc.m_aLevelHeight,
+              std::vector<int32_t>(defaults.m_nDefaultLevels, defaults.m_defaultProperties.m_nMinLevelHeight));
+    EXPECT_EQ(CheckInvariants(doc), "");
+}
+
+// ----- refused files -----
+
+struct Edit
+{
+    size_t offset;
+    Bytes expect;   // the bytes found there (checked, so that the table keeps to the fixture)
+    Bytes replace;  // what stands there instead
+};
+
+struct Damage
+{
+    const char* name;
+    const char* fixture;
+    std::vector<Edit> edits;
+};
+
+Bytes Apply(Bytes data, const std::vector<Edit>& edits)
+{
+    // From the last offset to the first, so that earlier offsets stay valid.
+    std::vector<Edit> sorted = edits;
+    std::sort(sorted.begin(), sorted.end(), [](const Edit& x, const Edit& y) { return x.offset > y.offset; });
+    for (const Edit& e : sorted) {
+        EXPECT_LE(e.offset + e.expect.size(), data.size());
+        EXPECT_EQ(Bytes(data.begin() + e.offset, data.begin() + e.offset + e.expect.size()), e.expect)
+            << "at " << e.offset;
+        data.erase(data.begin() + e.offset, data.begin() + e.offset + e.expect.size());
+        data.insert(data.begin() + e.offset, e.replace.begin(), e.replace.end());
+    }
+    return data;
+}
+
+// The bytes of a bend node on level 2 without sub-relations, as a new object.
+Bytes LoneBendNode()
+{
+    Bytes b = {0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00, 'Q', 'N', 'C', 'D', 'u', 'm', 'm', 'y', 0x00, 0x00, 0x04, 0x80};
+    Bytes body = {2, 0, 0, 0, 0, 0, 0, 0, 0x0F, 0, 0, 0};
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+const Damage kRefused[] = {
+    // archive failures
+    {"unknown class", "small.qn", {{174, {'m'}, {'n'}}}},
+    {"newer schema of a stratum", "small.qn", {{161, {0x01}, {0x02}}}},
+    {"relation of schema 0", "small.qn", {{226, {0x01}, {0x00}}}},
+    {"sub-relation of schema 0", "small.qn", {{351, {0x02}, {0x00}}}},
+    {"back reference not given out", "small.qn", {{241, {0x03, 0x00}, {0x40, 0x00}}}},
+    {"object of the document's class in the node list", "small.qn", {{381, {0x07, 0x00}, {0x01, 0x80}}}},
+    {"node list entry that is a relation", "small.qn", {{381, {0x07, 0x00}, {0x06, 0x00}}}},
+    {"relation array entry that is a stratum", "small.qn", {{341, {0x06, 0x00}, {0x0A, 0x00}}}},
+    {"group member that is a relation", "small.qn", {{297, {0x07, 0x00}, {0x06, 0x00}}}},
+    {"group of a stratum that is a relation", "small.qn", {{331, {0x09, 0x00}, {0x06, 0x00}}}},
+    {"sub-relation end that is a relation", "small.qn", {{371, {0x07, 0x00}, {0x06, 0x00}}}},
+    {"unknown document class", "small.qn", {{14, {0x43, 0x51}, {0x51, 0x4E}}}},
+    // extent and levels
+    {"negative width", "small.qn", {{25, {0x3E, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}}}},
+    {"negative level count", "small.qn", {{29, {0x0F, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}}}},
+    {"level heights fewer than the levels", "small.qn", {{29, {0x0F}, {0x10}}}},
+    {"track counts fewer than the levels", "small.qn",
+     {{29, {0x0F}, {0x10}}, {33, {0x0F, 0x00}, {0x10, 0x00, 2, 0, 0, 0}}}},
+    {"node beyond the last level", "small.qn", {{303, {0x01, 0, 0, 0}, {0x0F, 0, 0, 0}}}},
+    {"node above the first level", "small.qn", {{190, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}}}},
+    {"levels decreasing along the node list", "small.qn", {{303, {0x01}, {0x00}}}},
+    // lists
+    {"node twice in the node list", "small.qn", {{383, {0x0A, 0x00}, {0x07, 0x00}}}},
+    {"relation twice in the relation list", "small.qn", {{385, {0x01, 0x00, 0x06, 0x00}, {0x02, 0x00, 0x06, 0x00, 0x06, 0x00}}}},
+    {"stratum in no list", "small.qn", {{157, {0x03}, {0x02}}, {383, {0x0A, 0x00}, {}}}},
+    {"relation in no list", "small.qn", {{385, {0x01, 0x00, 0x06, 0x00}, {0x00, 0x00}}}},
+    {"sub-relation in no list", "small.qn", {{389, {0x01, 0x00, 0x0C, 0x00}, {0x00, 0x00}}}},
+    {"group in no list", "small.qn", {{393, {0x01, 0x00, 0x09, 0x00}, {0x00, 0x00}}}},
+    // links that are not mutual
+    {"relation without an upper stratum", "small.qn", {{241, {0x03, 0x00}, {0x00, 0x00}}}},
+    {"relation missing from its lower stratum", "small.qn", {{339, {0x01, 0x00, 0x06, 0x00}, {0x00, 0x00}}}},
+    {"relation twice in its lower stratum", "small.qn", {{339, {0x01, 0x00}, {0x02, 0x00, 0x06, 0x00}}}},
+    {"group member naming no group", "small.qn", {{331, {0x09, 0x00}, {0x00, 0x00}}}},
+    {"group member twice", "small.qn", {{295, {0x02, 0x00, 0x07, 0x00}, {0x03, 0x00, 0x07, 0x00, 0x07, 0x00}}}},
+    {"sub-relation not listing its relation", "small.qn", {{373, {0x01, 0x00, 0x06, 0x00}, {0x00, 0x00}}}},
+    {"sub-relation without an end", "small.qn", {{371, {0x07, 0x00}, {0x00, 0x00}}}},
+    {"sub-relation with one end twice", "small.qn", {{371, {0x07, 0x00}, {0x03, 0x00}}}},
+    {"bend node not listing a sub-relation that ends at it", "equal-set.qn",
+     {{284, {0x02, 0x00, 0x0D, 0x00}, {0x01, 0x00}}}},
+    // old layout
+    {"old-layout node of an unknown kind", "old-layout.qn", {{74, {0x01}, {0x02}}}},
+    {"old-layout relation to an unknown stratum", "old-layout.qn", {{188, {0x65}, {0x99}}}},
+    {"old-layout path through a stratum", "old-layout.qn", {{198, {0x00, 0x00}, {0x01, 0x00, 0x64, 0, 0, 0}}}},
+    {"old-layout sub-relation of an unknown relation", "old-layout.qn", {{218, {0xC8}, {0xC9}}}},
+    {"old-layout group member unknown", "old-layout.qn", {{236, {0x66}, {0x99}}}},
+    {"old-layout stratum in two groups", "old-layout.qn",
+     {{222, {0x01}, {0x02}}, {240, {}, {0x02, 0, 0, 0, 0x01, 0x00, 0x65, 0, 0, 0}}}},
+    {"old-layout extent too small", "old-layout.qn", {{4, {0x0F}, {0x01}}}},
+};
+
+TEST_F(DiagramFileTest, DamagedFilesAreRefused)
+{
+    for (const Damage& d : kRefused) {
+        Bytes data = Apply(Fixture(d.fixture), d.edits);
+        m_ui.m_boxes.clear();
+        CQuarnelDoc doc;
+        EXPECT_FALSE(Open(doc, data)) << d.name;
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u) << d.name;
+        EXPECT_EQ(m_ui.m_boxes[0].text, "Unexpected file format.") << d.name;
+        EXPECT_EQ(m_ui.m_boxes[0].style, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_TRUE(doc.m_lstNodes.empty() && doc.m_lstRelations.empty() && doc.m_lstSubRelations.empty() &&
+                    doc.m_lstConGroups.empty())
+            << d.name;
+        EXPECT_EQ(doc.GetElementCount(), 0u) << d.name;
+    }
+}
+
+TEST_F(DiagramFileTest, EveryCutShortFileIsRefused)
+{
+    for (const char* name : {"small.qn", "equal-set.qn", "old-layout.qn", "small-old-schemas.qn"}) {
+        const Bytes file = Fixture(name);
+        for (size_t n = 1; n < file.size(); ++n) {
+            m_ui.m_boxes.clear();
+            CQuarnelDoc doc;
+            EXPECT_FALSE(Open(doc, Bytes(file.begin(), file.begin() + n))) << name << " cut at " << n;
+            ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+            EXPECT_EQ(m_ui.m_boxes[0].text, "Unexpected file format.");
+            EXPECT_EQ(doc.GetElementCount(), 0u);
+        }
+    }
+}
+
+TEST_F(DiagramFileTest, DamageTheEditorCanLiveWithOpensAsStored)
+{
+    const Damage tolerated[] = {
+        {"overlapping nodes of one level", "small.qn", {{307, {0x07}, {0x03}}}},
+        {"nodes of one level out of position order", "small.qn", {{307, {0x07}, {0x00}}}},
+        {"bend node without sub-relations", "small.qn", {{157, {0x03}, {0x04}}, {385, {}, LoneBendNode()}}},
+        {"bytes after the settings record", "small.qn", {{835, {}, {1, 2, 3}}}},
+    };
+    for (const Damage& d : tolerated) {
+        Bytes data = Apply(Fixture(d.fixture), d.edits);
+        m_ui.m_boxes.clear();
+        CQuarnelDoc doc;
+        EXPECT_TRUE(Open(doc, data)) << d.name;
+        EXPECT_TRUE(m_ui.m_boxes.empty()) << d.name;
+        Bytes saved = StoreBytes(doc);
+        if (std::string(d.name) == "bytes after the settings record")
+            EXPECT_EQ(saved, Fixture("small.qn"));
+        else
+            EXPECT_EQ(saved, data) << d.name;
+        doc.RecalcLevelTracks(-1);
+    }
+}
+
+// A consistent little diagram built through the document's list helpers: strata U (level 0)
+// and L (level 2), relation U later than L through bend node D (level 1) and sub-relations
+// U-D and D-L, and a group of U alone.
+struct BuiltDiagram
+{
+    CQuarnelDoc doc;
+    QNCStratum* u = new QNCStratum(0, 0);
+    QNCDummy* d = new QNCDummy(1, 3);
+    QNCStratum* l = new QNCStratum(2, 0);
+    QNCRelation* r = new QNCRelation(u, l);
+    QNCSubRelation* s1 = new QNCSubRelation(u, d);
+    QNCSubRelation* s2 = new QNCSubRelation(d, l);
+    QNCConRelation* g = new QNCConRelation;
+    std::vector<CObject*> outside;  // elements in no list, freed by the test
+
+    BuiltDiagram()
+    {
+        doc.m_nWidth = 50;
+        doc.m_nLevels = 4;
+        doc.m_aLevelHeight.assign(4, 2);
+        doc.m_aTrackCount.assign(4, 0);
+        doc.NodeListInsert(doc.m_lstNodes.end(), u);
+        doc.NodeListInsert(doc.m_lstNodes.end(), d);
+        doc.NodeListInsert(doc.m_lstNodes.end(), l);
+        u->m_aOutRelations.push_back(r);
+        l->m_aInRelations.push_back(r);
+        r->m_aDummies.push_back(d);
+        r->m_aSubRelations = {s1, s2};
+        s1->m_aRelations.push_back(r);
+        s2->m_aRelations.push_back(r);
+        d->m_aSubRelations = {s1, s2};
+        doc.RelationListAdd(r);
+        doc.SubRelationListAdd(s1);
+        doc.SubRelationListAdd(s2);
+        g->m_strLabel = "1";
+        g->m_lstMembers.push_back(u);
+        u->m_pConGroup = g;
+        doc.ConGroupListAdd(g);
+        doc.m_nNextConGroup = 2;
+        doc.RebuildLevelIndex();
+    }
+    ~BuiltDiagram()
+    {
+        for (CObject* p : outside)
+            delete p;
+    }
+};
+
+TEST_F(DiagramFileTest, InconsistentDiagramsAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BuiltDiagram&)> breakIt;
+    } cases[] = {
+        {"relation of a stratum with itself",
+         [](BuiltDiagram& b) {
+             b.r->m_pTo = b.u;
+             b.l->m_aInRelations.clear();
+             b.u->m_aInRelations.push_back(b.r);
+         }},
+        {"relation missing from its upper stratum", [](BuiltDiagram& b) { b.u->m_aOutRelations.clear(); }},
+        {"relation twice in its upper stratum", [](BuiltDiagram& b) { b.u->m_aOutRelations.push_back(b.r); }},
+        {"relation naming another lower stratum",
+         [](BuiltDiagram& b) {
+             auto* other = new QNCStratum(3, 0);
+             b.doc.NodeListInsert(b.doc.m_lstNodes.end(), other);
+             b.r->m_pTo = other;
+         }},
+        {"path listing a sub-relation that does not list the relation",
+         [](BuiltDiagram& b) { b.s2->m_aRelations.clear(); }},
+        {"bend node listing a sub-relation that does not end at it",
+         [](BuiltDiagram& b) { b.s2->m_pEndA = b.u; }},
+        {"bend node in no list",
+         [](BuiltDiagram& b) {
+             auto* lone = new QNCDummy(1, 20);
+             b.r->m_aDummies.push_back(lone);
+             b.outside.push_back(lone);
+         }},
+        {"sub-relation in no list",
+         [](BuiltDiagram& b) {
+             b.doc.SubRelationListRemove(b.s2);
+             b.outside.push_back(b.s2);
+         }},
+        {"group listing a stratum twice", [](BuiltDiagram& b) { b.g->m_lstMembers.push_back(b.u); }},
+        {"stratum naming a group that does not list it", [](BuiltDiagram& b) { b.l->m_pConGroup = b.g; }},
+        {"equal set with member arrays of unequal length",
+         [](BuiltDiagram& b) {
+             auto* e = new QNCComposite(3, 10);
+             e->SetLabel("x", -1);
+             e->m_aMemberComments.push_back("extra");
+             b.doc.NodeListInsert(b.doc.m_lstNodes.end(), e);
+         }},
+    };
+    {
+        BuiltDiagram intact;
+        CQuarnelDoc doc;
+        ASSERT_TRUE(Open(doc, StoreBytes(intact.doc)));
+        EXPECT_EQ(CheckInvariants(doc), "");
+        EXPECT_EQ(DumpDocument(doc), DumpDocument(intact.doc));
+    }
+    for (const Case& c : cases) {
+        BuiltDiagram built;
+        c.breakIt(built);
+        Bytes data = StoreBytes(built.doc);
+        m_ui.m_boxes.clear();
+        CQuarnelDoc doc;
+        EXPECT_FALSE(Open(doc, data)) << c.name;
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u) << c.name;
+        EXPECT_EQ(m_ui.m_boxes[0].text, "Unexpected file format.") << c.name;
+        EXPECT_EQ(doc.GetElementCount(), 0u) << c.name;
+    }
+}
+
+// ----- file errors and saving -----
+
+TEST_F(DiagramFileTest, MissingFileGivesItsFileError)
+{
+    CQuarnelDoc doc;
+    std::string path = (m_dir / "nowhere.qn").string();
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+    EXPECT_EQ(m_ui.m_boxes[0].text, path + " was not found.");
+}
+
+TEST_F(DiagramFileTest, SaveReplacesTheTargetThroughANewFile)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    std::string target = Put("target.qn", {1, 2, 3});
+    ::chmod(target.c_str(), 0640);
+    fs::create_symlink(target, m_dir / "link.qn");
+    struct stat before{};
+    ::stat(target.c_str(), &before);
+
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.OnSaveDocument((m_dir / "link.qn").string()));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.qn"));
+    EXPECT_EQ(ReadFile(target), Fixture("small.qn"));
+    struct stat after{};
+    ::stat(target.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the target's place
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_EQ(FilesInFolder(), 3u);  // source, target and link: no temporary file left
+}
+
+TEST_F(DiagramFileTest, FailedSaveLeavesTheTargetIntact)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    const Bytes original = Fixture("equal-set.qn");
+    std::string target = Put("target.qn", original);
+    doc.SetModifiedFlag(true);
+
+    // Writing more than 512 bytes fails as a full disk would.
+    struct rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool ok = doc.OnSaveDocument(target);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+    EXPECT_EQ(m_ui.m_boxes[0].text, "Disk full while accessing " + target + ".");
+    EXPECT_EQ(ReadFile(target), original);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(FilesInFolder(), 2u);  // the temporary file is gone
+}
+
+TEST_F(DiagramFileTest, SaveIntoAMissingFolderFails)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn")));
+    std::string target = (m_dir / "no-such-folder" / "x.qn").string();
+    EXPECT_FALSE(doc.OnSaveDocument(target));
+    ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+    EXPECT_EQ(m_ui.m_boxes[0].text, target + " was not found.");
+}
+
+TEST_F(DiagramFileTest, LongChainSavesAndOpens)
+{
+    // 100,000 strata in one chain, one per level, each later than the next, each relation
+    // with a vertical sub-relation: every body nests inside the one before.
+    const int n = 100000;
+    CQuarnelDoc doc;
+    doc.m_nWidth = 50;
+    doc.m_nLevels = n;
+    doc.m_aLevelHeight.assign(n, 2);
+    doc.m_aTrackCount.assign(n, 0);
+    std::vector<QNCStratum*> strata;
+    for (int i = 0; i < n; ++i) {
+        auto* s = new QNCStratum(i, 0);
+        s->SetLabel("s" + std::to_string(i));
+        doc.NodeListInsert(doc.m_lstNodes.end(), s);
+        strata.push_back(s);
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        auto* r = new QNCRelation(strata[i], strata[i + 1]);
+        strata[i]->m_aOutRelations.push_back(r);
+        strata[i + 1]->m_aInRelations.push_back(r);
+        auto* s = new QNCSubRelation(strata[i], strata[i + 1]);
+        s->m_aRelations.push_back(r);
+        r->m_aSubRelations.push_back(s);
+        doc.RelationListAdd(r);
+        doc.SubRelationListAdd(s);
+    }
+    doc.RebuildLevelIndex();
+    std::string path = (m_dir / "chain.qn").string();
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+
+    CQuarnelDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_EQ(opened.m_lstNodes.size(), size_t(n));
+    EXPECT_EQ(opened.m_lstRelations.size(), size_t(n - 1));
+    EXPECT_EQ(opened.m_lstSubRelations.size(), size_t(n - 1));
+    EXPECT_EQ(DynamicDowncast<QNCStratum>(opened.m_lstNodes.back())->m_strLabel, "s99999");
+    EXPECT_EQ(StoreBytes(opened), ReadFile(path));
+}
+
+}  // namespace
