@@ -136,6 +136,10 @@ private:
     {
         return std::find(m_groupJoins.begin(), m_groupJoins.end(), p) != m_groupJoins.end();
     }
+    // T joins a group through its first member other than X and Y. Joins are kept apart from
+    // the relation entries: a stratum may need both a relation with T and a group join, and
+    // then both nested requests run, so that the cycle search refuses a contradiction between
+    // them instead of one of them being lost.
     void AddGroupJoin(QNCConRelation* pGroup, const QNCStratum* pX, const QNCStratum* pY)
     {
         for (QNCStratum* m : pGroup->m_lstMembers)
