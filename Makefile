@@ -6,7 +6,7 @@ FUZZ    ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build build-asan test test-normal test-asan run bench fuzz fuzz-build clean
+.PHONY: all deps build build-asan test test-normal test-asan run bench fuzz fuzz-build clean screenshots
 
 all: build
 
@@ -51,3 +51,9 @@ fuzz: fuzz-build
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+
+# Pictures of a laid-out diagram (plain, grid, orthogonal, zoomed, navigator) in build/screenshots/.
+screenshots: build
+	@mkdir -p $(BUILD)/screenshots
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QUARNEL_SCREENSHOT_DIR=$(CURDIR)/$(BUILD)/screenshots \
+	  ./tests/test_view --gtest_filter='Screenshots.*'

@@ -30,6 +30,7 @@ class QNCStratum;
 class QNCDummy;
 class QNCRelation;
 class QNCSubRelation;
+class QN_Error;
 
 // The cursors of the view.
 enum class QN_ViewCursor

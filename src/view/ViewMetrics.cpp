@@ -33,43 +33,6 @@ bool SameTextNoCase(const std::string& a, const std::string& b)
 }
 }  // namespace
 
-CQuarnelView::CQuarnelView(QWidget* pParent) : CAdvancedView(pParent)
-{
-    setMouseTracking(true);
-    m_toolTipTimer.setSingleShot(true);
-    m_toolTipTimer.setInterval(200);
-    connect(&m_toolTipTimer, &QTimer::timeout, this, [this] { ShowToolTip(); });
-    m_aColors = QN_GetViewHost().GetColors();
-}
-
-CQuarnelView::~CQuarnelView() = default;
-
-CQuarnelDoc* CQuarnelView::GetQuarnelDoc() const { return DynamicDowncast<CQuarnelDoc>(GetDocument()); }
-
-QNCStratum* CQuarnelView::GetSelectedStratum() const
-{
-    CQuarnelDoc* doc = GetQuarnelDoc();
-    return doc ? doc->Resolve<QNCStratum>(m_refSelStratum) : nullptr;
-}
-
-QNCRelation* CQuarnelView::GetSelectedRelation() const
-{
-    CQuarnelDoc* doc = GetQuarnelDoc();
-    return doc ? doc->Resolve<QNCRelation>(m_refSelRelation) : nullptr;
-}
-
-QNCStratum* CQuarnelView::GetContextStratum() const
-{
-    CQuarnelDoc* doc = GetQuarnelDoc();
-    return doc ? doc->Resolve<QNCStratum>(m_refContext) : nullptr;
-}
-
-QNCStratum* CQuarnelView::GetFirstStratum() const
-{
-    CQuarnelDoc* doc = GetQuarnelDoc();
-    return doc ? doc->Resolve<QNCStratum>(m_refFirst) : nullptr;
-}
-
 void CQuarnelView::CreateFonts(const LOGFONT& lf)
 {
     LOGFONT main = lf;
