@@ -14,9 +14,10 @@ namespace {
 void BuildDiagram(ViewFixture& f)
 {
     std::vector<QNCStratum*> strata;
+    f.doc->SetExtent(120, 15);
     for (int i = 0; i < 30; ++i) {
         std::string label = "Context " + std::to_string(100 + i);
-        strata.push_back(f.Stratum(0, 1 + i * (int(label.size()) + 6), label));
+        strata.push_back(f.Stratum(i / 5, 1 + (i % 5) * 18, label));
     }
     for (int i = 5; i < 30; ++i) {
         f.doc->CreateRelation(QN_REL_LATER, strata[i - 5], strata[i]);
