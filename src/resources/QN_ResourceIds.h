@@ -251,9 +251,13 @@ inline constexpr unsigned IDS_ERR_IMPORT_STRATUM_FAILED = 45005;
 
 // Framework texts.
 inline constexpr unsigned IDS_APP_TITLE = 57344;           // the application name, "Varnix"
+inline constexpr unsigned IDS_IDLE_MESSAGE = 57345;        // the status bar's idle text, "For Help, press F1"
 inline constexpr unsigned IDS_FILTER_ALL_FILES = 61442;
 inline constexpr unsigned IDS_FAILED_TO_OPEN_DOC = 61697;
 inline constexpr unsigned IDS_FAILED_TO_SAVE_DOC = 61698;
+inline constexpr unsigned IDS_ASK_TO_SAVE = 61699;         // "Save changes to %1?", also its help id
+inline constexpr unsigned IDS_UNREG_DONE = 61708;          // the unregister switch's report
+inline constexpr unsigned IDS_UNREG_FAILURE = 61709;
 inline constexpr unsigned IDS_PARSE_NUMBER = 61713;
 inline constexpr unsigned IDS_PARSE_NUMBER_RANGE = 61715;
 inline constexpr unsigned IDS_UNEXPECTED_FILE_FORMAT = 61728;

@@ -254,14 +254,26 @@ const QN_StringEntry QN_StringTable[] = {
 
     // Application name (the second level of the registry key, the &A field code).
     {57344, "Varnix"},
+    // The status bar's idle text.
+    {57345, "For Help, press F1"},
 
     // Framework command prompts.
     {57600, "Create a new diagram\nNew"},
+
+    // Status-bar panes: the texts that size them.
+    {59137, "CAP"},
+    {59138, "NUM"},
+    {59139, "SCRL"},
+    {59199, "Level : 00000 Position : 00000"},
+    {59200, "00:00 AM"},
 
     // Framework messages: filters, document failures, data-exchange validation, file errors.
     {61442, "All Files (*.*)"},
     {61697, "Failed to open document."},
     {61698, "Failed to save document."},
+    {61699, "Save changes to %1?"},
+    {61708, "The file-type registration and the settings file have been removed."},
+    {61709, "Not all of the file-type registration or the settings file could be removed."},
     {61713, "Please enter a number."},
     {61715, "Please enter a number between %1 and %2."},
     {61728, "Unexpected file format."},

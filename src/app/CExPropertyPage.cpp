@@ -1,0 +1,92 @@
+#include "app/CExPropertyPage.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+
+#include "app/CExDialog.h"
+#include "framework/CHelpService.h"
+#include "framework/DialogControls.h"
+#include "resources/QN_ResourceIds.h"
+
+bool SetContextHelpIdProc(QWidget* pWindow, unsigned nTemplateId)
+{
+    SetWindowContextHelpId(pWindow, QN_ControlHelpId(nTemplateId, GetDlgCtrlID(pWindow)));
+    return true;
+}
+
+bool CExPropertyPage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        SetContextHelpIdProc(w, m_nTemplateId);
+        w->installEventFilter(this);
+    }
+    return true;
+}
+
+bool CExPropertyPage::OnHelpInfo(QWidget* pControl)
+{
+    QWidget* target = pControl ? pControl : this;
+    unsigned id = GetDlgCtrlID(target);
+    CHelpIdPairs pairs = {{id, QN_ControlHelpId(m_nTemplateId, id)}, {0, 0}};
+    CHelpService::Get().WinHelp(target, HELP_WM_HELP, 0, &pairs);
+    return true;
+}
+
+void CExPropertyPage::OnContextMenu(QWidget* pClicked, QPoint ptClient)
+{
+    QWidget* target = pClicked;
+    if (pClicked == this) {
+        target = CExDialog::ChildAt(this, ptClient);
+        if (!target)
+            target = this;
+    }
+    CHelpIdPairs pairs = {{GetDlgCtrlID(target), GetWindowContextHelpId(target)}, {0, 0}};
+    CHelpService::Get().WinHelp(pClicked, HELP_CONTEXTMENU, 0, &pairs);
+}
+
+int CExPropertyPage::OnHelpHitTest(QPoint ptClient)
+{
+    QWidget* child = CExDialog::ChildAt(this, ptClient);
+    if (m_nTemplateId == 0 || !child)
+        return 0;
+    CHelpIdPairs pairs = {{GetDlgCtrlID(child), GetWindowContextHelpId(child)}, {0, 0}};
+    CHelpService::Get().WinHelp(child, HELP_WM_HELP, 0, &pairs);
+    return -2;
+}
+
+void CExPropertyPage::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->key() == Qt::Key_F1 && pEvent->modifiers() == Qt::NoModifier) {
+        OnHelpInfo(focusWidget());
+        pEvent->accept();
+        return;
+    }
+    CPropertyPage::keyPressEvent(pEvent);
+}
+
+void CExPropertyPage::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    // From the keyboard the request concerns the control with the focus.
+    if (pEvent->reason() == QContextMenuEvent::Keyboard) {
+        QWidget* focus = focusWidget();
+        OnContextMenu(focus ? focus : this, QPoint());
+        return;
+    }
+    OnContextMenu(this, pEvent->pos());
+}
+
+bool CExPropertyPage::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (auto* w = qobject_cast<QWidget*>(pWatched)) {
+        if (pEvent->type() == QEvent::QueryWhatsThis) {
+            pEvent->setAccepted(true);
+            return true;
+        }
+        if (pEvent->type() == QEvent::WhatsThis) {
+            OnHelpInfo(w);
+            return true;
+        }
+    }
+    return CPropertyPage::eventFilter(pWatched, pEvent);
+}

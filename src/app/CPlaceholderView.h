@@ -1,0 +1,18 @@
+// CPlaceholderView: the view a diagram window shows until the diagram view takes its place
+// (the document template names the view class): it paints the diagram background only.
+#pragma once
+
+#include "framework/CView.h"
+
+class CPlaceholderView : public CView
+{
+    Q_OBJECT
+    DECLARE_COMMAND_MAP()
+public:
+    explicit CPlaceholderView(QWidget* pParent = nullptr);
+    void OnDraw(CDC* pDC) override;
+    // Times painted (tests see the repaints of UpdateAllViews).
+    int m_nPaintCount = 0;
+    int m_nUpdateCount = 0;
+    void OnUpdate(CView* pSender, long lHint, CObject* pHint) override;
+};

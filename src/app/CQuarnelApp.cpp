@@ -1,0 +1,133 @@
+#include "app/CQuarnelApp.h"
+
+#include "app/CAboutDialog.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CPlaceholderView.h"
+#include "app/CQuarnelDocHost.h"
+#include "app/CQuarnelViewHost.h"
+#include "app/CShellRequestServer.h"
+#include "app/QN_ShellIntegration.h"
+#include "framework/CDocManager.h"
+#include "framework/CDocTemplate.h"
+#include "framework/CQtUserInterface.h"
+#include "model/CQuarnelDoc.h"
+#include "model/QN_AppDefaults.h"
+#include "resources/QN_ResourceIds.h"
+#include "resources/QN_Strings.h"
+
+#include <QCoreApplication>
+
+// The class of the views of a diagram window: the one place that names it.
+using CDiagramView = CPlaceholderView;
+
+std::function<bool(QWidget*, std::array<COLORREF, CQuarnelApp::ColorCount>&)> CQuarnelApp::s_runColorsDialog;
+
+const CCommandMap& CQuarnelApp::GetThisCommandMap()
+{
+    static const CCommandMap map{&CWinApp::GetThisCommandMap(), "CQuarnelApp", {
+        CommandHandler(ID_APP_ABOUT, &CQuarnelApp::OnAppAbout, "CQuarnelApp::OnAppAbout"),
+        CommandHandler(ID_FILE_IMPORT, &CQuarnelApp::OnFileImport, "CQuarnelApp::OnFileImport"),
+    }};
+    return map;
+}
+
+CQuarnelApp* QN_GetApp() { return dynamic_cast<CQuarnelApp*>(AfxGetApp()); }
+
+CQuarnelApp::CQuarnelApp()
+    : m_defaultProperties(QN_Defaults().m_defaultProperties), m_nDefaultPositions(QN_Defaults().m_nDefaultPositions),
+      m_nDefaultLevels(QN_Defaults().m_nDefaultLevels), m_bImport(QN_Defaults().m_bImport),
+      m_bExport(QN_Defaults().m_bExport)
+{
+    // Nothing is read here: the settings come with InitInstance.
+    m_defaultProperties = CDiagramProperties();
+    m_bImport = false;
+    m_bExport = false;
+}
+
+CQuarnelApp::~CQuarnelApp()
+{
+    DestroyMainWindow();
+    m_pRequestServer.reset();
+    if (m_pViewHost) {
+        QN_SetViewHost(nullptr);
+        m_pViewHost.reset();
+    }
+    if (m_pUserInterface) {
+        QN_SetUI(nullptr);
+        m_pUserInterface.reset();
+    }
+}
+
+bool CQuarnelApp::InitInstance()
+{
+    CWinApp::InitInstance();
+    // The core reaches the user through Qt, unless a test put its own in place.
+    if (QN_UserInterface* installed = QN_SetUI(nullptr)) {
+        QN_SetUI(installed);
+    } else {
+        m_pUserInterface = std::make_unique<CQtUserInterface>();
+        QN_SetUI(m_pUserInterface.get());
+    }
+    m_pViewHost = std::make_unique<CQuarnelViewHost>(*this);
+    QN_SetViewHost(m_pViewHost.get());
+
+    // 1. Three-dimensional dialog controls are Qt's own look: nothing to switch on.
+    // 2. The settings store and the recent-file list of 4 entries.
+    SetRegistryKey(QN_LoadString(IDS_REGISTRY_KEY));
+    LoadStdProfileSettings(QN_RECENT_FILE_COUNT);
+    // 3.-6. Colours, the "Layout" numbers, the font, the default diagram settings.
+    LoadSettings();
+    // 7. The document template.
+    AddDocTemplate(std::make_unique<CDocTemplate>(IDR_QUARNTYPE,
+                                                  CDocClassInfo::Of<CQuarnelDoc, CQuarnelDocHost>("CQuarnelDoc"),
+                                                  CClassInfo<CMDIChildWnd>::Of<CChildFrame>("CChildFrame"),
+                                                  CClassInfo<CView>::Of<CDiagramView>("CQuarnelView")));
+    // 8. The main window with toolbar and status bar, its placement restored.
+    auto* frame = new CMainFrame;
+    m_pMainWnd = frame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, IDR_QUARNTYPE))
+        return false;
+    // 9. Dropped files, requests from the shell and other starts, the document type's registration.
+    frame->DragAcceptFiles(true);
+    m_pRequestServer = std::make_unique<CShellRequestServer>([this](const std::string& r) { return OnShellRequest(r); });
+    m_pRequestServer->Listen();
+    if (m_bRegisterShellTypes)
+        QN_ShellIntegration().Register(QCoreApplication::applicationFilePath().toStdString(), true);
+    // 10. The command line.
+    m_cmdInfo = CQuarnelCommandLineInfo();
+    m_cmdInfo.ParseCommandLine(m_args);
+    if (!ProcessShellCommand(m_cmdInfo))
+        return false;
+    // 11. Show the main window as the settings (or the command line) say.
+    frame->ShowWindow(m_nCmdShow);
+    frame->OnUpdateFrameTitle();
+    frame->UpdateAllCommandUI();
+    return true;
+}
+
+int CQuarnelApp::ExitInstance()
+{
+    // The main window has written its placement and bar state already.
+    SaveSettings();
+    return CWinApp::ExitInstance();
+}
+
+void CQuarnelApp::OnAppAbout()
+{
+    CAboutDialog dialog(m_pMainWnd);
+    dialog.DoModal();
+}
+
+void CQuarnelApp::OnFileImport()
+{
+    // The new document sees the flag in its OnNewDocument and imports instead of starting empty.
+    struct Flag
+    {
+        bool& flag;
+        explicit Flag(bool& f) : flag(f) { flag = true; }
+        ~Flag() { flag = false; }
+    } raised(m_bImport);
+    if (CDocManager* manager = GetDocManager())
+        manager->OnFileNew();
+}

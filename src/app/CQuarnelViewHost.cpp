@@ -1,0 +1,27 @@
+#include "app/CQuarnelViewHost.h"
+
+#include "app/CMainStatusBar.h"
+#include "app/CQuarnelApp.h"
+
+QN_ColorArray CQuarnelViewHost::GetColors() const
+{
+    QN_ColorArray colors;
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors[i] = m_app.m_aColors[i];
+    return colors;
+}
+
+LOGFONT CQuarnelViewHost::GetDiagramFont() const { return m_app.m_lfFont; }
+
+bool CQuarnelViewHost::GetShowGrid() const { return m_app.m_bGrid != 0; }
+
+bool CQuarnelViewHost::GetShowRelationDirection() const { return m_app.m_bRelationDirection != 0; }
+
+bool CQuarnelViewHost::IsExporting() const { return m_app.m_bExport; }
+
+void CQuarnelViewHost::SetLevelPositionText(int nLevel, int nPosition)
+{
+    QN_ViewHost::SetLevelPositionText(nLevel, nPosition);
+    if (CMainStatusBar* bar = m_app.GetStatusBar())
+        bar->SetLevelPositionText(static_cast<unsigned long>(nLevel), static_cast<unsigned long>(nPosition));
+}

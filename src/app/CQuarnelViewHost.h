@@ -1,0 +1,23 @@
+// What the diagram views get from the application: its colours, diagram font and initial
+// toggles, the export flag, and the status bar's level and position pane.
+#pragma once
+
+#include "view/QN_ViewHost.h"
+
+class CQuarnelApp;
+
+class CQuarnelViewHost : public QN_ViewHost
+{
+public:
+    explicit CQuarnelViewHost(CQuarnelApp& app) : m_app(app) {}
+
+    QN_ColorArray GetColors() const override;
+    LOGFONT GetDiagramFont() const override;
+    bool GetShowGrid() const override;
+    bool GetShowRelationDirection() const override;
+    bool IsExporting() const override;
+    void SetLevelPositionText(int nLevel, int nPosition) override;
+
+private:
+    CQuarnelApp& m_app;
+};

@@ -1,0 +1,124 @@
+// CQuarnelApp: the command line and the requests of the shell.
+#include <QCoreApplication>
+#include <QFile>
+
+#include "app/CMainFrame.h"
+#include "app/CQuarnelApp.h"
+#include "app/QN_ShellIntegration.h"
+#include "app/QN_ShellRequest.h"
+#include "framework/CDocManager.h"
+#include "framework/CDocTemplate.h"
+#include "framework/CDocumentHost.h"
+#include "framework/MessageBoxes.h"
+#include "model/QN_Profile.h"
+#include "resources/QN_ResourceIds.h"
+
+namespace {
+
+// Prints a document through its view as the shell's print request does (no dialog), then
+// closes it when it was opened for this.
+bool PrintDocument(CQuarnelApp& app, const std::string& path)
+{
+    CDocManager* manager = app.GetDocManager();
+    if (!manager)
+        return false;
+    CDocumentHost* open = nullptr;
+    for (const auto& t : manager->GetTemplates())
+        if (!open)
+            open = t->FindByPath(path);
+    CDocument* doc = app.OpenDocumentFile(path);
+    if (!doc)
+        return false;
+    if (app.m_pMainWnd)
+        app.m_pMainWnd->ExecuteCommand(ID_FILE_PRINT_DIRECT);
+    if (!open)
+        for (const auto& t : manager->GetTemplates())
+            if (CDocumentHost* host = t->FindHost(doc))
+                host->OnCloseDocument();
+    return true;
+}
+
+}  // namespace
+
+bool CQuarnelApp::ProcessShellCommand(CQuarnelCommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CQuarnelCommandLineInfo::FileNew:
+        // A new diagram that cannot be made does not end the program.
+        OnFileNew();
+        return m_pMainWnd != nullptr;
+
+    case CQuarnelCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName) != nullptr;
+
+    case CQuarnelCommandLineInfo::FilePrint:
+    case CQuarnelCommandLineInfo::FilePrintTo:
+        // Print and end; the window never shows.
+        m_nCmdShow = SW_HIDE;
+        PrintDocument(*this, CDocManager::FullPath(info.m_strFileName));
+        return false;
+
+    case CQuarnelCommandLineInfo::FileDDE: {
+        // Start hidden and wait for requests; a request given with the switch is the first.
+        m_nCmdShow = SW_HIDE;
+        std::string request = info.GetShellRequest();
+        if (!request.empty()) {
+            OnShellRequest(request);
+            // A start that only printed ends.
+            if (info.m_bPrint || info.m_bPrintTo)
+                return false;
+        }
+        return true;
+    }
+
+    case CQuarnelCommandLineInfo::AppUnregister: {
+        bool ok = QN_ShellIntegration().Unregister(m_bRegisterShellTypes);
+        // The settings go too (the exit writes them again, as it writes every value).
+        if (auto* store = dynamic_cast<QN_IniProfile*>(&GetProfile()); store && !store->GetPath().empty()) {
+            QFile file(QString::fromStdString(store->GetPath()));
+            if (file.exists() && !file.remove())
+                ok = false;
+        }
+        if (!info.m_bRunEmbedded)
+            AfxMessageBox(ok ? IDS_UNREG_DONE : IDS_UNREG_FAILURE, MB_OK | MB_ICONINFORMATION, 0);
+        return false;
+    }
+    }
+    return false;
+}
+
+bool CQuarnelApp::OnShellRequest(const std::string& text)
+{
+    std::optional<QN_ShellRequest> request = QN_ShellRequest::Parse(text);
+    if (!request)
+        return false;
+    switch (request->verb) {
+    case QN_ShellRequest::Open: {
+        bool ok = OpenDocumentFile(request->path) != nullptr;
+        // A hidden start shows its window with the first document.
+        if (m_pMainWnd && m_pMainWnd->isHidden()) {
+            m_nCmdShow = SW_SHOWNORMAL;
+            m_pMainWnd->ShowWindow(m_nCmdShow);
+        }
+        if (m_pMainWnd) {
+            m_pMainWnd->raise();
+            m_pMainWnd->activateWindow();
+        }
+        return ok;
+    }
+    case QN_ShellRequest::Print:
+    case QN_ShellRequest::PrintTo: {
+        m_cmdInfo.m_strPrinterName = request->printer;
+        m_cmdInfo.m_strDriverName = request->driver;
+        m_cmdInfo.m_strPortName = request->port;
+        m_cmdInfo.m_nShellCommand = request->verb == QN_ShellRequest::PrintTo ? CQuarnelCommandLineInfo::FilePrintTo
+                                                                               : CQuarnelCommandLineInfo::FilePrint;
+        bool ok = PrintDocument(*this, request->path);
+        // A program started only to print ends when nothing else is open.
+        if (m_pMainWnd && m_pMainWnd->isHidden() && GetDocManager() && GetDocManager()->GetOpenDocumentCount() == 0)
+            m_pMainWnd->close();
+        return ok;
+    }
+    }
+    return false;
+}

@@ -1,0 +1,43 @@
+#include "framework/CToolBar.h"
+
+#include <QAction>
+
+#include "framework/CMDIFrameWnd.h"
+#include "resources/QN_Menus.h"
+#include "resources/QN_ResourceIds.h"
+#include "resources/QN_Strings.h"
+
+CToolBar::CToolBar(CMDIFrameWnd* pFrame) : QToolBar(pFrame), m_pFrame(pFrame)
+{
+    setObjectName(QStringLiteral("ToolBar"));  // the name its saved state is found by
+    setMovable(true);
+    setFloatable(true);
+}
+
+bool CToolBar::LoadToolBar(unsigned nIDResource, const ImageSource& images)
+{
+    if (nIDResource != IDR_MAINFRAME)
+        return false;
+    clear();
+    m_ids.clear();
+    for (const QN_ToolbarButton& button : QN_ToolbarButtons()) {
+        m_ids.push_back(button.id);
+        if (button.id == 0) {
+            addSeparator();
+            continue;
+        }
+        QAction* action = m_pFrame->GetCommandAction(button.id);
+        if (images) {
+            QIcon icon = images(button.id, button.name);
+            if (!icon.isNull())
+                action->setIcon(icon);
+        }
+        // A command without a prompt of its own is named by its button.
+        if (QN_CommandTip(button.id).empty()) {
+            action->setToolTip(QString::fromLatin1(button.name));
+            action->setIconText(QString::fromLatin1(button.name));
+        }
+        addAction(action);
+    }
+    return !m_ids.empty();
+}
