@@ -68,6 +68,80 @@ std::string CFileException::GetErrorMessage() const { return QN_FormatString(Get
 
 // ===== tasks =====
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QN_FRAME_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QN_FRAME_POOL 0
+#endif
+#endif
+#ifndef QN_FRAME_POOL
+#define QN_FRAME_POOL 1
+#endif
+
+// Free frames by size, in steps of 64 bytes up to 1 KiB; at most 4096 kept per size, so
+// that a deeply nested file does not leave its peak of frames behind. (Under the address
+// sanitizer every frame comes from the heap, so that it sees every use of a freed frame.)
+class FramePool
+{
+public:
+    static constexpr size_t Granule = 64;
+    static constexpr size_t Sizes = 16;
+    static constexpr size_t MaxFree = 4096;
+
+    ~FramePool()
+    {
+        for (Free*& head : m_heads)
+            while (head) {
+                Free* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+    void* Take(size_t nBytes)
+    {
+        const size_t c = (nBytes + Granule - 1) / Granule;
+        if (!QN_FRAME_POOL || c == 0 || c > Sizes)
+            return ::operator new(nBytes);
+        if (Free* f = m_heads[c - 1]) {
+            m_heads[c - 1] = f->next;
+            --m_counts[c - 1];
+            return f;
+        }
+        return ::operator new(c * Granule);
+    }
+    void Give(void* p, size_t nBytes) noexcept
+    {
+        const size_t c = (nBytes + Granule - 1) / Granule;
+        if (!QN_FRAME_POOL || c == 0 || c > Sizes || m_counts[c - 1] >= MaxFree) {
+            ::operator delete(p);
+            return;
+        }
+        Free* f = static_cast<Free*>(p);
+        f->next = m_heads[c - 1];
+        m_heads[c - 1] = f;
+        ++m_counts[c - 1];
+    }
+
+private:
+    struct Free
+    {
+        Free* next;
+    };
+    Free* m_heads[Sizes] = {};
+    size_t m_counts[Sizes] = {};
+};
+
+thread_local FramePool t_framePool;
+
+}  // namespace
+
+void* CArchiveTask::promise_type::operator new(size_t nBytes) { return t_framePool.Take(nBytes); }
+
+void CArchiveTask::promise_type::operator delete(void* p, size_t nBytes) noexcept { t_framePool.Give(p, nBytes); }
+
 CArchiveTask& CArchiveTask::operator=(CArchiveTask&& other) noexcept
 {
     if (this != &other) {
@@ -138,6 +212,52 @@ uint32_t CArchive::NextIndex()
     if (m_nNextIndex >= MaxIndex)
         Fail(CArchiveException::badIndex);
     return m_nNextIndex++;
+}
+
+// ----- the writer's map -----
+
+size_t CArchive::IndexMap::Slot(const void* p) const
+{
+    // Fibonacci hashing of the address; the low bits of heap addresses carry little.
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> m_nShift);
+}
+
+uint32_t CArchive::IndexMap::Find(const void* p) const
+{
+    if (m_entries.empty())
+        return 0;
+    const size_t mask = m_entries.size() - 1;
+    for (size_t i = Slot(p);; i = (i + 1) & mask) {
+        const Entry& e = m_entries[i];
+        if (e.key == p)
+            return e.index;
+        if (!e.key)
+            return 0;
+    }
+}
+
+void CArchive::IndexMap::Insert(const void* p, uint32_t index)
+{
+    if ((m_nCount + 1) * 2 > m_entries.size())
+        Grow();
+    const size_t mask = m_entries.size() - 1;
+    size_t i = Slot(p);
+    while (m_entries[i].key)
+        i = (i + 1) & mask;
+    m_entries[i] = {p, index};
+    ++m_nCount;
+}
+
+void CArchive::IndexMap::Grow()
+{
+    std::vector<Entry> old = std::move(m_entries);
+    size_t size = old.empty() ? 64 : old.size() * 2;
+    m_entries.assign(size, Entry{nullptr, 0});
+    m_nShift = 64 - static_cast<unsigned>(std::countr_zero(size));
+    m_nCount = 0;
+    for (const Entry& e : old)
+        if (e.key)
+            Insert(e.key, e.index);
 }
 
 // ----- storing -----
@@ -242,9 +362,7 @@ void CArchive::WriteStringArray(const std::vector<std::string>& a)
 void CArchive::WriteClass(const CRuntimeClass* pClass)
 {
     CheckStoring();
-    auto it = m_mapWritten.find(pClass);
-    if (it != m_mapWritten.end()) {
-        uint32_t k = it->second;
+    if (uint32_t k = m_mapWritten.Find(pClass)) {
         if (k < 0x7FFF) {
             WriteWord(static_cast<uint16_t>(0x8000 | k));
         } else {
@@ -258,7 +376,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClass)
     WriteWord(pClass->m_wSchema);
     WriteWord(static_cast<uint16_t>(name.size()));
     Write(name.data(), name.size());
-    m_mapWritten.emplace(pClass, NextIndex());
+    m_mapWritten.Insert(pClass, NextIndex());
 }
 
 CObject* CArchive::WriteObjectHead(const CObject* pObject)
@@ -268,9 +386,7 @@ CObject* CArchive::WriteObjectHead(const CObject* pObject)
         WriteWord(0);
         return nullptr;
     }
-    auto it = m_mapWritten.find(pObject);
-    if (it != m_mapWritten.end()) {
-        uint32_t k = it->second;
+    if (uint32_t k = m_mapWritten.Find(pObject)) {
         if (k < 0x7FFF) {
             WriteWord(static_cast<uint16_t>(k));
         } else {
@@ -280,19 +396,28 @@ CObject* CArchive::WriteObjectHead(const CObject* pObject)
         return nullptr;
     }
     WriteClass(pObject->GetRuntimeClass());
-    m_mapWritten.emplace(pObject, NextIndex());
+    m_mapWritten.Insert(pObject, NextIndex());
     return const_cast<CObject*>(pObject);
 }
+
+namespace {
+
+CArchiveBodyFn BodyOf(const CRuntimeClass* pClass)
+{
+    const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pClass);
+    return pInfo ? pInfo->m_pfnBody : nullptr;
+}
+
+}  // namespace
 
 void CArchive::WriteObject(const CObject* pObject)
 {
     CObject* pNew = WriteObjectHead(pObject);
     if (!pNew)
         return;
-    const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pNew->GetRuntimeClass());
-    if (pInfo && pInfo->m_pfnBody) {
+    if (CArchiveBodyFn pfnBody = BodyOf(pNew->GetRuntimeClass())) {
         size_t base = m_stack.size();
-        Push(pInfo->m_pfnBody(pNew, *this).Release(), false, -1);
+        Push(pfnBody(pNew, *this).Release(), false, -1);
         Drive(base);
     } else {
         pNew->Serialize(*this);
@@ -302,20 +427,20 @@ void CArchive::WriteObject(const CObject* pObject)
 CArchive::WriteObjectAwaiter CArchive::AwaitWriteObject(const CObject* pObject)
 {
     CObject* pNew = WriteObjectHead(pObject);
+    CArchiveBodyFn pfnBody = nullptr;
     if (pNew) {
-        const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pNew->GetRuntimeClass());
-        if (!pInfo || !pInfo->m_pfnBody) {
+        pfnBody = BodyOf(pNew->GetRuntimeClass());
+        if (!pfnBody) {
             pNew->Serialize(*this);
             pNew = nullptr;
         }
     }
-    return {*this, pNew};
+    return {*this, pNew, pfnBody};
 }
 
 void CArchive::WriteObjectAwaiter::await_suspend(CArchiveTask::Handle)
 {
-    const CArchiveClassInfo* pInfo = QN_FindArchiveClass(m_pNew->GetRuntimeClass());
-    m_ar.Push(pInfo->m_pfnBody(m_pNew, m_ar).Release(), false, -1);
+    m_ar.Push(m_pfnBody(m_pNew, m_ar).Release(), false, -1);
 }
 
 void CArchive::Flush()
@@ -476,6 +601,8 @@ uint32_t CArchive::ReadTag(bool& bNewClass)
 
 int CArchive::SchemaFor(const CRuntimeClass* pClass) const
 {
+    if (m_mapSchema.empty())
+        return pClass->m_wSchema;
     auto it = m_mapSchema.find(pClass);
     return it != m_mapSchema.end() ? it->second : pClass->m_wSchema;
 }
@@ -521,10 +648,10 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pRequested)
     return pClass;
 }
 
-CObject* CArchive::ReadObjectHead(const CRuntimeClass* pRequested, bool& bNew)
+CObject* CArchive::ReadObjectHead(const CRuntimeClass* pRequested, CArchiveBodyFn& pfnBody)
 {
     CheckLoading();
-    bNew = false;
+    pfnBody = nullptr;
     size_t tagPos = m_nPos;
     bool bNewClass = false;
     uint32_t tag = ReadTag(bNewClass);
@@ -543,7 +670,7 @@ CObject* CArchive::ReadObjectHead(const CRuntimeClass* pRequested, bool& bNew)
     m_nPos = tagPos;
     const CRuntimeClass* pClass = ReadClass(pRequested);
     const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pClass);
-    if (!pInfo || !pInfo->m_bObjectRecord || !pClass->m_pfnCreateObject)
+    if (!pInfo || !pInfo->m_bObjectRecord || !pInfo->m_pfnBody || !pClass->m_pfnCreateObject)
         Fail(CArchiveException::badClass);
     uint32_t index = NextIndex();
     CObject* pObject = pClass->CreateObject();
@@ -556,26 +683,21 @@ CObject* CArchive::ReadObjectHead(const CRuntimeClass* pRequested, bool& bNew)
     if (m_aLoaded.size() != index)
         Fail(CArchiveException::badIndex);  // cannot happen: the table mirrors the counter
     m_aLoaded.push_back({pClass, pObject});
-    bNew = true;
+    pfnBody = pInfo->m_pfnBody;
     return pObject;
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pRequested)
 {
+    // A new object's class record sets the object schema for its body; the previous one
+    // holds again afterwards.
     int nPrevSchema = m_nObjectSchema;
-    bool bNew = false;
-    CObject* pObject = ReadObjectHead(pRequested, bNew);
-    if (bNew) {
-        // the object schema is set to the class's schema by the class record
-        const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pObject->GetRuntimeClass());
-        if (pInfo && pInfo->m_pfnBody) {
-            size_t base = m_stack.size();
-            Push(pInfo->m_pfnBody(pObject, *this).Release(), true, nPrevSchema);
-            Drive(base);
-        } else {
-            pObject->Serialize(*this);
-            m_nObjectSchema = nPrevSchema;
-        }
+    CArchiveBodyFn pfnBody = nullptr;
+    CObject* pObject = ReadObjectHead(pRequested, pfnBody);
+    if (pfnBody) {
+        size_t base = m_stack.size();
+        Push(pfnBody(pObject, *this).Release(), true, nPrevSchema);
+        Drive(base);
     }
     return pObject;
 }
@@ -583,23 +705,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pRequested)
 CArchive::ReadObjectAwaiter CArchive::AwaitReadObject(const CRuntimeClass* pRequested)
 {
     int nPrevSchema = m_nObjectSchema;
-    bool bNew = false;
-    CObject* pObject = ReadObjectHead(pRequested, bNew);
-    if (bNew) {
-        const CArchiveClassInfo* pInfo = QN_FindArchiveClass(pObject->GetRuntimeClass());
-        if (!pInfo || !pInfo->m_pfnBody) {
-            pObject->Serialize(*this);
-            m_nObjectSchema = nPrevSchema;
-            bNew = false;
-        }
-    }
-    return {*this, pObject, bNew, nPrevSchema};
+    CArchiveBodyFn pfnBody = nullptr;
+    CObject* pObject = ReadObjectHead(pRequested, pfnBody);
+    return {*this, pObject, pfnBody, nPrevSchema};
 }
 
 void CArchive::ReadObjectAwaiter::await_suspend(CArchiveTask::Handle)
 {
-    const CArchiveClassInfo* pInfo = QN_FindArchiveClass(m_pObject->GetRuntimeClass());
-    m_ar.Push(pInfo->m_pfnBody(m_pObject, m_ar).Release(), true, m_nPrevSchema);
+    m_ar.Push(m_pfnBody(m_pObject, m_ar).Release(), true, m_nPrevSchema);
 }
 
 void CArchive::AdoptObject(CObject* pObject)

@@ -122,6 +122,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { m_exception = std::current_exception(); }
+
+        // Frames come from a per-thread pool: a file's bodies take and give back frames of
+        // the same few sizes in quick succession.
+        static void* operator new(size_t nBytes);
+        static void operator delete(void* p, size_t nBytes) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -290,6 +295,7 @@ public:
     {
         CArchive& m_ar;
         CObject* m_pNew;  // the new object whose body must run, or nullptr
+        CArchiveBodyFn m_pfnBody;
         bool await_ready() const noexcept { return m_pNew == nullptr; }
         void await_suspend(CArchiveTask::Handle parent);
         void await_resume() const noexcept {}
@@ -298,9 +304,9 @@ public:
     {
         CArchive& m_ar;
         CObject* m_pObject;  // the object read (a new one still without its body)
-        bool m_bNew;
+        CArchiveBodyFn m_pfnBody;  // the body a new object must read, or nullptr
         int m_nPrevSchema;
-        bool await_ready() const noexcept { return !m_bNew; }
+        bool await_ready() const noexcept { return m_pfnBody == nullptr; }
         void await_suspend(CArchiveTask::Handle parent);
         CObject* await_resume() const noexcept { return m_pObject; }
     };
@@ -331,8 +337,9 @@ private:
     uint32_t NextIndex();
     // Writes the tag of pObject; returns the object when it is new and its body must follow.
     CObject* WriteObjectHead(const CObject* pObject);
-    // Reads an object reference up to the body; sets bNew when the body must follow.
-    CObject* ReadObjectHead(const CRuntimeClass* pRequested, bool& bNew);
+    // Reads an object reference up to the body; for a new object, pfnBody is the body that
+    // must follow.
+    CObject* ReadObjectHead(const CRuntimeClass* pRequested, CArchiveBodyFn& pfnBody);
     // Reads a tag word (and its dword escape); sets bNewClass for a new class record.
     uint32_t ReadTag(bool& bNewClass);
     const CRuntimeClass* ReadNewClassRecord();
@@ -340,18 +347,38 @@ private:
     // Pushes a task and runs the stack down to its previous height.
     void Push(CArchiveTask::Handle h, bool bRestore, int nRestoreSchema);
     void Drive(size_t nBase);
-    // The body task of a new object, or an empty task after running its Serialize.
-    CArchiveTask MakeBody(CObject* pObject);
 
     Mode m_mode;
     CDocument* m_pDocument;
     std::string m_strFileName;
 
+    // From a class or object to its index: open addressing on the address, for the writer
+    // looks up every reference it writes.
+    class IndexMap
+    {
+    public:
+        // The index of p, or 0.
+        uint32_t Find(const void* p) const;
+        void Insert(const void* p, uint32_t index);
+
+    private:
+        size_t Slot(const void* p) const;
+        void Grow();
+        struct Entry
+        {
+            const void* key;
+            uint32_t index;
+        };
+        std::vector<Entry> m_entries;
+        size_t m_nCount = 0;
+        unsigned m_nShift = 64;
+    };
+
     // storing
     std::vector<uint8_t> m_ownBuffer;
     std::vector<uint8_t>* m_pOut = nullptr;
     CArchiveSink* m_pSink = nullptr;
-    std::unordered_map<const void*, uint32_t> m_mapWritten;
+    IndexMap m_mapWritten;
 
     // loading
     const uint8_t* m_pData = nullptr;

@@ -2,6 +2,9 @@
 // and the checks that refuse every damaged or inconsistent file before any element of it
 // enters the document.
 #include <algorithm>
+#include <iterator>
+#include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -224,20 +227,44 @@ void ReadOldLayout(CQuarnelDoc& doc, CArchive& ar, uint32_t nWidth, uint32_t nLe
 
 // ----- checks -----
 
-using LinkPairs = std::vector<std::pair<const void*, const void*>>;
-
-// The links seen from both sides must be the same, each once.
-void CheckMutual(LinkPairs& a, LinkPairs& b, const CArchive& ar)
+// Whether a sorted copy of the entries holds one twice.
+template <class Container>
+bool HasDuplicate(const Container& c)
 {
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    if (a != b || std::adjacent_find(a.begin(), a.end()) != a.end())
-        Inconsistent(ar);
+    if (c.size() < 2)
+        return false;
+    if (c.size() == 2)
+        return *c.begin() == *std::next(c.begin());
+    std::vector<const void*> sorted(c.begin(), c.end());
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
 }
 
-void CheckElements(const CQuarnelDoc& doc, const LoadedElements& e, const CArchive& ar)
+// Whether the entries hold p: a scan for short ones, a search in a sorted copy kept in the
+// cache for long ones (so that a crafted file cannot make the checks quadratic).
+class Membership
 {
-    // Extent and per-level arrays.
+public:
+    template <class Container>
+    bool Holds(const void* owner, const Container& c, const void* p)
+    {
+        if (c.size() <= 16)
+            return std::find(c.begin(), c.end(), p) != c.end();
+        auto [it, added] = m_sorted.try_emplace(owner);
+        if (added) {
+            it->second.assign(c.begin(), c.end());
+            std::sort(it->second.begin(), it->second.end());
+        }
+        return std::binary_search(it->second.begin(), it->second.end(), p);
+    }
+
+private:
+    std::unordered_map<const void*, std::vector<const void*>> m_sorted;
+};
+
+// The extent and the per-level arrays.
+void CheckExtent(const CQuarnelDoc& doc, const CArchive& ar)
+{
     if (doc.m_nWidth < 0 || doc.m_nLevels < 0)
         Inconsistent(ar);
     const size_t nLevels = static_cast<size_t>(doc.m_nLevels);
@@ -245,107 +272,132 @@ void CheckElements(const CQuarnelDoc& doc, const LoadedElements& e, const CArchi
         Inconsistent(ar);
     if (!doc.m_aTrackCount.empty() && doc.m_aTrackCount.size() != nLevels)
         Inconsistent(ar);
-
-    // Nodes on the levels, by level; an equal set's member arrays of one length.
-    int32_t nPrevLevel = 0;
-    for (const QNCObject* p : e.nodes) {
-        if (p->m_nLevel < 0 || p->m_nLevel >= doc.m_nLevels || p->m_nLevel < nPrevLevel)
-            Inconsistent(ar);
-        nPrevLevel = p->m_nLevel;
-        if (auto* c = DynamicDowncast<QNCComposite>(p))
-            if (c->m_aMemberLabels.size() != c->m_aMemberComments.size())
-                Inconsistent(ar);
-    }
-
-    // Every element stands once in its list, and every element the read created stands in
-    // one (the lists' entries are all elements of this file, so equal numbers mean all).
-    std::vector<const void*> listed;
-    listed.reserve(e.nodes.size() + e.relations.size() + e.subRelations.size() + e.groups.size());
-    listed.insert(listed.end(), e.nodes.begin(), e.nodes.end());
-    listed.insert(listed.end(), e.relations.begin(), e.relations.end());
-    listed.insert(listed.end(), e.subRelations.begin(), e.subRelations.end());
-    listed.insert(listed.end(), e.groups.begin(), e.groups.end());
-    std::sort(listed.begin(), listed.end());
-    if (std::adjacent_find(listed.begin(), listed.end()) != listed.end())
-        Inconsistent(ar);
-    if (listed.size() != ar.GetCreatedObjects().size())
-        Inconsistent(ar);
-    listed = {};
-
-    // A relation joins two different strata and stands in the out-relations of the one and
-    // the in-relations of the other, once each.
-    LinkPairs outFromRelations, outFromStrata, inFromRelations, inFromStrata;
-    outFromRelations.reserve(e.relations.size());
-    inFromRelations.reserve(e.relations.size());
-    for (const QNCRelation* r : e.relations) {
-        if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo)
-            Inconsistent(ar);
-        outFromRelations.emplace_back(r, r->m_pFrom);
-        inFromRelations.emplace_back(r, r->m_pTo);
-    }
-    // A group lists exactly the strata that name it.
-    LinkPairs groupFromStrata, groupFromGroups;
-    // A bend node lists exactly the sub-relations that end at it.
-    LinkPairs bendFromDummies, bendFromSubs;
-    for (const QNCObject* p : e.nodes) {
-        if (auto* s = DynamicDowncast<QNCStratum>(p)) {
-            for (const QNCRelation* r : s->m_aOutRelations)
-                outFromStrata.emplace_back(r, s);
-            for (const QNCRelation* r : s->m_aInRelations)
-                inFromStrata.emplace_back(r, s);
-            if (s->m_pConGroup)
-                groupFromStrata.emplace_back(s->m_pConGroup, s);
-        } else if (auto* d = DynamicDowncast<QNCDummy>(p)) {
-            for (const QNCSubRelation* sub : d->m_aSubRelations)
-                bendFromDummies.emplace_back(d, sub);
-        }
-    }
-    CheckMutual(outFromRelations, outFromStrata, ar);
-    CheckMutual(inFromRelations, inFromStrata, ar);
-
-    for (const QNCConRelation* g : e.groups)
-        for (const QNCStratum* s : g->m_lstMembers)
-            groupFromGroups.emplace_back(g, s);
-    CheckMutual(groupFromStrata, groupFromGroups, ar);
-
-    // A sub-relation joins two different nodes and is in the paths of exactly the relations
-    // it lists.
-    LinkPairs pathFromRelations, pathFromSubs;
-    for (const QNCRelation* r : e.relations)
-        for (const QNCSubRelation* sub : r->m_aSubRelations)
-            pathFromRelations.emplace_back(r, sub);
-    for (const QNCSubRelation* sub : e.subRelations) {
-        if (!sub->m_pEndA || !sub->m_pEndB || sub->m_pEndA == sub->m_pEndB)
-            Inconsistent(ar);
-        for (const QNCRelation* r : sub->m_aRelations)
-            pathFromSubs.emplace_back(r, sub);
-        if (auto* d = DynamicDowncast<QNCDummy>(sub->m_pEndA))
-            bendFromSubs.emplace_back(d, sub);
-        if (auto* d = DynamicDowncast<QNCDummy>(sub->m_pEndB))
-            bendFromSubs.emplace_back(d, sub);
-    }
-    CheckMutual(pathFromRelations, pathFromSubs, ar);
-    CheckMutual(bendFromDummies, bendFromSubs, ar);
 }
 
-// Moves the checked elements into the document's lists; from here on the document owns them.
+// Puts an element into its list through the document's helper; an element that already has
+// a list position stands in the file twice.
+template <class T, class Insert>
+void Enter(T* p, std::optional<typename std::list<T*>::iterator>& pos, Insert insert, const CArchive& ar)
+{
+    if (pos)
+        Inconsistent(ar);
+    insert(p);
+}
+
+void RemoveFromLists(CQuarnelDoc& doc)
+{
+    while (!doc.m_lstNodes.empty())
+        doc.NodeListRemove(doc.m_lstNodes.front());
+    while (!doc.m_lstRelations.empty())
+        doc.RelationListRemove(doc.m_lstRelations.front());
+    while (!doc.m_lstSubRelations.empty())
+        doc.SubRelationListRemove(doc.m_lstSubRelations.front());
+    while (!doc.m_lstConGroups.empty())
+        doc.ConGroupListRemove(doc.m_lstConGroups.front());
+}
+
+// Moves the elements into the document's lists, checking each as it enters (one pass per
+// list, since every element visited costs a trip to memory in a large diagram):
+// - nodes stand on the levels, by level; an equal set's member arrays are of one length;
+// - no element stands twice in its list (the second meets the position of the first), and
+//   every element the read created stands in its list (the entries are all elements of the
+//   file, so equal numbers mean all);
+// - the links between elements are mutual. Each link is checked from one side, the other
+//   side's count must match, and no array holds an entry twice, so both sides hold the same
+//   links.
+// The document owns the elements only when every check passed; on a failure they leave the
+// lists again, and the archive frees them.
 void CommitElements(CQuarnelDoc& doc, const LoadedElements& e, CArchive& ar)
 {
     try {
-        for (QNCObject* p : e.nodes)
-            doc.NodeListInsert(doc.m_lstNodes.end(), p);
-        for (QNCRelation* p : e.relations)
-            doc.RelationListAdd(p);
-        for (QNCSubRelation* p : e.subRelations)
-            doc.SubRelationListAdd(p);
-        for (QNCConRelation* p : e.groups)
-            doc.ConGroupListAdd(p);
+        size_t nOut = 0, nIn = 0, nGrouped = 0, nBendLinks = 0;
+        int32_t nPrevLevel = 0;
+        for (QNCObject* p : e.nodes) {
+            Enter(p, p->m_posNode, [&](QNCObject* q) { doc.NodeListInsert(doc.m_lstNodes.end(), q); }, ar);
+            if (p->m_nLevel < 0 || p->m_nLevel >= doc.m_nLevels || p->m_nLevel < nPrevLevel)
+                Inconsistent(ar);
+            nPrevLevel = p->m_nLevel;
+            if (auto* s = DynamicDowncast<QNCStratum>(p)) {
+                // A relation stands once in the out-relations of its upper and once in the
+                // in-relations of its lower stratum.
+                for (const QNCRelation* r : s->m_aOutRelations)
+                    if (r->m_pFrom != s)
+                        Inconsistent(ar);
+                for (const QNCRelation* r : s->m_aInRelations)
+                    if (r->m_pTo != s)
+                        Inconsistent(ar);
+                if (HasDuplicate(s->m_aOutRelations) || HasDuplicate(s->m_aInRelations))
+                    Inconsistent(ar);
+                nOut += s->m_aOutRelations.size();
+                nIn += s->m_aInRelations.size();
+                if (s->m_pConGroup)
+                    ++nGrouped;
+                if (auto* c = DynamicDowncast<QNCComposite>(s))
+                    if (c->m_aMemberLabels.size() != c->m_aMemberComments.size())
+                        Inconsistent(ar);
+            } else if (auto* d = DynamicDowncast<QNCDummy>(p)) {
+                // A bend node lists exactly the sub-relations that end at it.
+                for (const QNCSubRelation* sub : d->m_aSubRelations)
+                    if (sub->m_pEndA != d && sub->m_pEndB != d)
+                        Inconsistent(ar);
+                if (HasDuplicate(d->m_aSubRelations))
+                    Inconsistent(ar);
+                nBendLinks += d->m_aSubRelations.size();
+            }
+        }
+
+        // A relation joins two different strata, and it and the sub-relations of its path
+        // list each other.
+        Membership membership;
+        size_t nPathLinks = 0;
+        for (QNCRelation* r : e.relations) {
+            Enter(r, r->m_posRelation, [&](QNCRelation* q) { doc.RelationListAdd(q); }, ar);
+            if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo)
+                Inconsistent(ar);
+            for (const QNCSubRelation* sub : r->m_aSubRelations)
+                if (!membership.Holds(sub, sub->m_aRelations, r))
+                    Inconsistent(ar);
+            if (HasDuplicate(r->m_aSubRelations))
+                Inconsistent(ar);
+            nPathLinks += r->m_aSubRelations.size();
+        }
+        if (nOut != e.relations.size() || nIn != e.relations.size())
+            Inconsistent(ar);
+
+        // A sub-relation joins two different nodes.
+        size_t nSubLinks = 0, nEndLinks = 0;
+        for (QNCSubRelation* sub : e.subRelations) {
+            Enter(sub, sub->m_posSubRelation, [&](QNCSubRelation* q) { doc.SubRelationListAdd(q); }, ar);
+            if (!sub->m_pEndA || !sub->m_pEndB || sub->m_pEndA == sub->m_pEndB)
+                Inconsistent(ar);
+            if (HasDuplicate(sub->m_aRelations))
+                Inconsistent(ar);
+            nSubLinks += sub->m_aRelations.size();
+            nEndLinks += (DynamicDowncast<QNCDummy>(sub->m_pEndA) ? 1 : 0) + (DynamicDowncast<QNCDummy>(sub->m_pEndB) ? 1 : 0);
+        }
+        if (nEndLinks != nBendLinks || nPathLinks != nSubLinks)
+            Inconsistent(ar);
+
+        // A group lists exactly the strata that name it.
+        size_t nMembers = 0;
+        for (QNCConRelation* g : e.groups) {
+            Enter(g, g->m_posGroup, [&](QNCConRelation* q) { doc.ConGroupListAdd(q); }, ar);
+            for (const QNCStratum* s : g->m_lstMembers)
+                if (s->m_pConGroup != g)
+                    Inconsistent(ar);
+            if (HasDuplicate(g->m_lstMembers))
+                Inconsistent(ar);
+            nMembers += g->m_lstMembers.size();
+        }
+        if (nMembers != nGrouped)
+            Inconsistent(ar);
+
+        const size_t nListed = doc.m_lstNodes.size() + doc.m_lstRelations.size() + doc.m_lstSubRelations.size() +
+                               doc.m_lstConGroups.size();
+        if (nListed != ar.GetCreatedObjects().size())
+            Inconsistent(ar);
     } catch (...) {
-        // The archive still owns every element and frees them.
-        doc.m_lstNodes.clear();
-        doc.m_lstRelations.clear();
-        doc.m_lstSubRelations.clear();
-        doc.m_lstConGroups.clear();
+        RemoveFromLists(doc);
         throw;
     }
     ar.ReleaseCreatedObjects();
@@ -377,7 +429,7 @@ void CQuarnelDoc::Serialize(CArchive& ar)
         ReadCurrentLayout(*this, ar, elements);
     else
         ReadOldLayout(*this, ar, first, second, elements);
-    CheckElements(*this, elements, ar);
+    CheckExtent(*this, ar);
     CommitElements(*this, elements, ar);
 }
 

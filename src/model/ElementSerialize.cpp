@@ -16,31 +16,59 @@ namespace {
     throw CArchiveException(cause, ar.GetFileName());
 }
 
-// A count and one object reference per element.
-template <class Container>
-CArchiveTask WriteReferences(CArchive& ar, const Container& c)
-{
-    ar.WriteCount(static_cast<uint32_t>(c.size()));
-    for (const auto* p : c)
-        co_await ar.AwaitWriteObject(p);
-}
+// A count and one object reference per element. (Macros rather than sub-tasks: every
+// body is one coroutine, so that an object costs one frame.)
+#define QN_WRITE_REFERENCES(ar, c)                                  \
+    do {                                                            \
+        (ar).WriteCount(static_cast<uint32_t>((c).size()));         \
+        for (const auto* pEntry_ : (c))                             \
+            co_await (ar).AwaitWriteObject(pEntry_);                \
+    } while (0)
 
 // A count and one object reference per element, each read without a requested class and
 // then required to be a T (no empty entries).
-template <class T, class Container>
-CArchiveTask ReadReferences(CArchive& ar, Container& c)
+#define QN_READ_REFERENCES(ar, T, c)                                            \
+    do {                                                                        \
+        const uint32_t nCount_ = (ar).ReadCount(CArchive::ElementObject);       \
+        (c).clear();                                                            \
+        ReserveFor((c), nCount_);                                               \
+        for (uint32_t i_ = 0; i_ < nCount_; ++i_) {                             \
+            CObject* pRead_ = co_await (ar).AwaitReadObject(nullptr);           \
+            (c).push_back(Required<T>(pRead_, (ar)));                           \
+        }                                                                       \
+    } while (0)
+
+template <class Container>
+void ReserveFor(Container& c, uint32_t n)
 {
-    uint32_t n = ar.ReadCount(CArchive::ElementObject);
-    c.clear();
     if constexpr (requires { c.reserve(n); })
         c.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        CObject* p = co_await ar.AwaitReadObject(nullptr);
-        T* t = DynamicDowncast<T>(p);
-        if (!t)
-            Fail(CArchiveException::badClass, ar);
-        c.push_back(t);
+}
+
+template <class T>
+T* Required(CObject* p, const CArchive& ar)
+{
+    T* t = DynamicDowncast<T>(p);
+    if (!t)
+        Fail(CArchiveException::badClass, ar);
+    return t;
+}
+
+// The node part of every node: level, position, flags, read by the object schema.
+void ObjectPart(QNCObject* p, CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteInt32(p->m_nLevel);
+        ar.WriteInt32(p->m_nPosition);
+        ar.WriteInt32(p->m_nFlags);
+        return;
     }
+    int nSchema = ar.GetObjectSchema();
+    if (nSchema != 0 && nSchema != 1)
+        Fail(CArchiveException::badSchema, ar);
+    p->m_nLevel = ar.ReadInt32();
+    p->m_nPosition = ar.ReadInt32();
+    p->m_nFlags = ar.ReadInt32();
 }
 
 // A count and that many 4-byte values, skipped.
@@ -58,19 +86,8 @@ CQuarnelDoc* DocumentOf(CArchive& ar) { return DynamicDowncast<CQuarnelDoc>(ar.G
 
 CArchiveTask QN_ObjectBody(CObject* pObject, CArchive& ar)
 {
-    QNCObject* p = static_cast<QNCObject*>(pObject);
-    if (ar.IsStoring()) {
-        ar.WriteInt32(p->m_nLevel);
-        ar.WriteInt32(p->m_nPosition);
-        ar.WriteInt32(p->m_nFlags);
-        co_return;
-    }
-    int nSchema = ar.GetObjectSchema();
-    if (nSchema != 0 && nSchema != 1)
-        Fail(CArchiveException::badSchema, ar);
-    p->m_nLevel = ar.ReadInt32();
-    p->m_nPosition = ar.ReadInt32();
-    p->m_nFlags = ar.ReadInt32();
+    ObjectPart(static_cast<QNCObject*>(pObject), ar);
+    co_return;
 }
 
 // ----- QNCDummy: its sub-relations, then the node -----
@@ -79,21 +96,21 @@ CArchiveTask QN_DummyBody(CObject* pObject, CArchive& ar)
 {
     QNCDummy* p = static_cast<QNCDummy*>(pObject);
     if (ar.IsStoring()) {
-        co_await WriteReferences(ar, p->m_aSubRelations);
+        QN_WRITE_REFERENCES(ar, p->m_aSubRelations);
         ar.WriteClass(RUNTIME_CLASS(QNCObject));
-        co_await QN_ObjectBody(p, ar);
+        ObjectPart(p, ar);
         co_return;
     }
     switch (ar.GetObjectSchema()) {
     case 1:
-        co_await ReadReferences<QNCSubRelation>(ar, p->m_aSubRelations);
+        QN_READ_REFERENCES(ar, QNCSubRelation, p->m_aSubRelations);
         ar.ReadClass(RUNTIME_CLASS(QNCObject));
-        co_await QN_ObjectBody(p, ar);
+        ObjectPart(p, ar);
         break;
     case 0: {
         // The node, then the ids of its sub-relations, which the id-based reader resolves.
         ar.SetObjectSchema(0);
-        co_await QN_ObjectBody(p, ar);
+        ObjectPart(p, ar);
         uint32_t n = ar.ReadCount(CArchive::ElementValue);
         std::vector<uint32_t> ids(n);
         for (uint32_t& id : ids)
@@ -113,21 +130,21 @@ CArchiveTask QN_StratumBody(CObject* pObject, CArchive& ar)
     QNCStratum* p = static_cast<QNCStratum*>(pObject);
     if (ar.IsStoring()) {
         ar.WriteClass(RUNTIME_CLASS(QNCObject));
-        co_await QN_ObjectBody(p, ar);
+        ObjectPart(p, ar);
         ar.WriteString(p->m_strLabel);
         ar.WriteString(p->m_strComment);
         ar.WriteInt32(p->m_nWidth);
         ar.WriteInt32(p->m_nRoundX);
         ar.WriteInt32(p->m_nRoundY);
         co_await ar.AwaitWriteObject(p->m_pConGroup);
-        co_await WriteReferences(ar, p->m_aInRelations);
-        co_await WriteReferences(ar, p->m_aOutRelations);
+        QN_WRITE_REFERENCES(ar, p->m_aInRelations);
+        QN_WRITE_REFERENCES(ar, p->m_aOutRelations);
         co_return;
     }
     switch (ar.GetObjectSchema()) {
     case 1: {
         ar.ReadClass(RUNTIME_CLASS(QNCObject));
-        co_await QN_ObjectBody(p, ar);
+        ObjectPart(p, ar);
         p->m_strLabel = ar.ReadString();
         p->m_strComment = ar.ReadString();
         p->m_nWidth = ar.ReadInt32();
@@ -139,15 +156,15 @@ CArchiveTask QN_StratumBody(CObject* pObject, CArchive& ar)
                                             uint32_t(round[6]) << 16 | uint32_t(round[7]) << 24);
         CObject* pGroup = co_await ar.AwaitReadObject(RUNTIME_CLASS(QNCConRelation));
         p->m_pConGroup = static_cast<QNCConRelation*>(pGroup);
-        co_await ReadReferences<QNCRelation>(ar, p->m_aInRelations);
-        co_await ReadReferences<QNCRelation>(ar, p->m_aOutRelations);
+        QN_READ_REFERENCES(ar, QNCRelation, p->m_aInRelations);
+        QN_READ_REFERENCES(ar, QNCRelation, p->m_aOutRelations);
         break;
     }
     case 0:
         // The oldest stratum: no class record for the node, no width, roundness, group or
         // relations (the id-based reader links the relations).
         ar.SetObjectSchema(0);
-        co_await QN_ObjectBody(p, ar);
+        ObjectPart(p, ar);
         p->m_strLabel = ar.ReadString();
         p->m_strComment = ar.ReadString();
         ar.Skip(2);
@@ -196,8 +213,8 @@ CArchiveTask QN_RelationBody(CObject* pObject, CArchive& ar)
     if (ar.IsStoring()) {
         co_await ar.AwaitWriteObject(p->m_pFrom);
         co_await ar.AwaitWriteObject(p->m_pTo);
-        co_await WriteReferences(ar, p->m_aDummies);
-        co_await WriteReferences(ar, p->m_aSubRelations);
+        QN_WRITE_REFERENCES(ar, p->m_aDummies);
+        QN_WRITE_REFERENCES(ar, p->m_aSubRelations);
         co_return;
     }
     switch (ar.GetObjectSchema()) {
@@ -206,8 +223,8 @@ CArchiveTask QN_RelationBody(CObject* pObject, CArchive& ar)
         p->m_pFrom = static_cast<QNCStratum*>(pFrom);
         CObject* pTo = co_await ar.AwaitReadObject(RUNTIME_CLASS(QNCStratum));
         p->m_pTo = static_cast<QNCStratum*>(pTo);
-        co_await ReadReferences<QNCDummy>(ar, p->m_aDummies);
-        co_await ReadReferences<QNCSubRelation>(ar, p->m_aSubRelations);
+        QN_READ_REFERENCES(ar, QNCDummy, p->m_aDummies);
+        QN_READ_REFERENCES(ar, QNCSubRelation, p->m_aSubRelations);
         break;
     }
     case 0:
@@ -225,7 +242,7 @@ CArchiveTask QN_SubRelationBody(CObject* pObject, CArchive& ar)
     if (ar.IsStoring()) {
         co_await ar.AwaitWriteObject(p->m_pEndA);
         co_await ar.AwaitWriteObject(p->m_pEndB);
-        co_await WriteReferences(ar, p->m_aRelations);
+        QN_WRITE_REFERENCES(ar, p->m_aRelations);
         ar.WriteInt32(p->m_nTrack);
         co_return;
     }
@@ -238,7 +255,7 @@ CArchiveTask QN_SubRelationBody(CObject* pObject, CArchive& ar)
     p->m_pEndA = static_cast<QNCObject*>(pEndA);
     CObject* pEndB = co_await ar.AwaitReadObject(RUNTIME_CLASS(QNCObject));
     p->m_pEndB = static_cast<QNCObject*>(pEndB);
-    co_await ReadReferences<QNCRelation>(ar, p->m_aRelations);
+    QN_READ_REFERENCES(ar, QNCRelation, p->m_aRelations);
     if (nSchema == 2) {
         p->m_nTrack = ar.ReadInt32();
     } else if (CQuarnelDoc* pDoc = DocumentOf(ar)) {
@@ -253,18 +270,18 @@ CArchiveTask QN_ConRelationBody(CObject* pObject, CArchive& ar)
 {
     QNCConRelation* p = static_cast<QNCConRelation*>(pObject);
     if (ar.IsStoring()) {
-        co_await WriteReferences(ar, p->m_lstMembers);
+        QN_WRITE_REFERENCES(ar, p->m_lstMembers);
         ar.WriteString(p->m_strLabel);
         co_return;
     }
     switch (ar.GetObjectSchema()) {
     case 2:
-        co_await ReadReferences<QNCStratum>(ar, p->m_lstMembers);
+        QN_READ_REFERENCES(ar, QNCStratum, p->m_lstMembers);
         p->m_strLabel = ar.ReadString();
         break;
     case 1:
         // Stored without a label: the group takes the document's next number.
-        co_await ReadReferences<QNCStratum>(ar, p->m_lstMembers);
+        QN_READ_REFERENCES(ar, QNCStratum, p->m_lstMembers);
         if (CQuarnelDoc* pDoc = DocumentOf(ar)) {
             p->m_strLabel = std::to_string(pDoc->m_nNextConGroup);
             ++pDoc->m_nNextConGroup;

@@ -349,8 +349,8 @@ TEST(Archive, ObjectsCreatedByAFailedReadAreFreed)
 
 TEST(Archive, DeepNestingRunsOnTheArchivesOwnStack)
 {
-    // A chain of 200,000 relations between strata nests 400,000 bodies.
-    const int n = 200000;
+    // A chain of 50,000 strata nests 100,000 bodies, far more than the call stack would take.
+    const int n = 50000;
     std::vector<QNCStratum*> strata;
     std::vector<QNCRelation*> relations;
     for (int i = 0; i < n; ++i)

@@ -1,0 +1,7 @@
+// The commands of quarnel-bench, one file each. A command gets the arguments after its name
+// and returns the exit code; it prints its result (one JSON line) on standard output.
+#pragma once
+
+int OpenCommand(int argc, char** argv);
+int SaveCommand(int argc, char** argv);
+int SynthCommand(int argc, char** argv);

@@ -1,0 +1,46 @@
+// quarnel-bench: loads, saves, generates and times diagrams from the command line.
+#include <cstdio>
+#include <cstring>
+
+#include "BenchCommands.h"
+
+namespace {
+
+struct Command
+{
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* usage;
+};
+
+// Add a command here with its file in this folder.
+const Command kCommands[] = {
+    {"open", &OpenCommand, "open FILE"},
+    {"save", &SaveCommand, "save IN OUT"},
+    {"synth", &SynthCommand, "synth --strata N --seed S OUT"},
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage:\n");
+    for (const Command& c : kCommands)
+        std::fprintf(stderr, "  quarnel-bench %s\n", c.usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    for (const Command& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) == 0) {
+            int code = c.run(argc - 2, argv + 2);
+            if (code == 2)
+                std::fprintf(stderr, "usage: quarnel-bench %s\n", c.usage);
+            return code;
+        }
+    }
+    return Usage();
+}
