@@ -58,8 +58,9 @@ struct ViewBench
 
 ViewBench& Bench()
 {
-    static ViewBench bench(10000);
-    return bench;
+    // Never destroyed: Qt's application object must not go down in the exit handlers.
+    static ViewBench* bench = new ViewBench(10000);
+    return *bench;
 }
 
 void BM_RepaintVisibleArea(benchmark::State& state)

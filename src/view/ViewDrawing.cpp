@@ -1,6 +1,7 @@
 // Drawing the diagram: background, grid, strata with labels and group numbers, bend nodes,
 // segments (straight or on their routing tracks), direction marks and the selection.
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "framework/CPainterDC.h"
@@ -67,27 +68,45 @@ void CQuarnelView::OnDraw(CDC* pDC)
         rangeLast = range.last;
     }
     const bool haveRange = rangeFirst.has_value();
-    QNNodePos endPos = haveRange ? std::next(*rangeLast) : doc->m_lstNodes.end();
 
     // Strata and equal sets.
     QNCStratum* selected = GetSelectedStratum();
     CPen stratumPen(PS_SOLID, 0, m_aColors[QN_COLOR_STRATUM]);
     CPen* oldPen = pDC->SelectObject(&stratumPen);
     CBrush* oldBrush = pDC->SelectObject(&m_brStratum);
-    if (haveRange)
-        for (QNNodePos it = *rangeFirst; it != endPos; ++it)
-            if (auto* stratum = DynamicDowncast<QNCStratum>(*it))
-                DrawStratum(pDC, stratum, stratum == selected && !m_bOutput);
+    // Within a level the nodes run left to right: those beside the drawing rectangle are passed over.
+    const int64_t minPos = int64_t(R.left) / m_nCellWidth - 1;
+    const int64_t maxPos = int64_t(R.right) / m_nCellWidth + 1;
+    auto forVisibleNodes = [&](auto&& draw) {
+        for (int i = first; i <= last && i < indexed; ++i) {
+            const QN_LevelRange& range = doc->m_aLevelIndex[i];
+            if (range.IsEmpty())
+                continue;
+            for (QNNodePos it = *range.first;; ++it) {
+                QNCObject* node = *it;
+                if (node->m_nPosition > maxPos)
+                    break;
+                if (int64_t(node->m_nPosition) + node->GetWidth() >= minPos)
+                    draw(node);
+                if (it == *range.last)
+                    break;
+            }
+        }
+    };
+    forVisibleNodes([&](QNCObject* node) {
+        if (auto* stratum = DynamicDowncast<QNCStratum>(node))
+            DrawStratum(pDC, stratum, stratum == selected && !m_bOutput);
+    });
     pDC->SelectObject(oldPen);
     pDC->SelectObject(oldBrush);
 
     // Bend nodes.
     CPen relationPen(PS_SOLID, 1, m_aColors[QN_COLOR_RELATION]);
     oldPen = pDC->SelectObject(&relationPen);
-    if (haveRange)
-        for (QNNodePos it = *rangeFirst; it != endPos; ++it)
-            if (auto* dummy = DynamicDowncast<QNCDummy>(*it))
-                DrawDummy(pDC, dummy);
+    forVisibleNodes([&](QNCObject* node) {
+        if (auto* dummy = DynamicDowncast<QNCDummy>(node))
+            DrawDummy(pDC, dummy);
+    });
 
     // Segments: those wholly above or below the visible levels are skipped.
     for (QNCSubRelation* sub : doc->m_lstSubRelations) {
@@ -96,6 +115,15 @@ void CQuarnelView::OnDraw(CDC* pDC)
         if (haveRange) {
             int la = sub->m_pEndA->m_nLevel, lb = sub->m_pEndB->m_nLevel;
             if ((la < first && lb < first) || (la > last && lb > last))
+                continue;
+        }
+        // A segment lies between its ends' columns: one wholly beside the rectangle draws nothing.
+        {
+            int64_t xa = (int64_t(sub->m_pEndA->m_nPosition) + sub->m_pEndA->GetWidth()) * m_nCellWidth;
+            int64_t xb = (int64_t(sub->m_pEndB->m_nPosition) + sub->m_pEndB->GetWidth()) * m_nCellWidth;
+            int64_t xa0 = int64_t(sub->m_pEndA->m_nPosition) * m_nCellWidth;
+            int64_t xb0 = int64_t(sub->m_pEndB->m_nPosition) * m_nCellWidth;
+            if (std::max(xa, xb) < R.left - m_nCellWidth || std::min(xa0, xb0) > R.right + m_nCellWidth)
                 continue;
         }
         DrawSubRelation(pDC, sub, sub->m_pEndA, sub->m_pEndB);
@@ -107,6 +135,14 @@ void CQuarnelView::OnDraw(CDC* pDC)
             if (haveRange && relation->m_pTo &&
                 (relation->m_pTo->m_nLevel < first - 1 || relation->m_pTo->m_nLevel > last + 1))
                 continue;
+            if (relation->m_pTo) {
+                // The mark stays within a cell of its stratum's box.
+                const QNCStratum* t = relation->m_pTo;
+                int64_t left = (int64_t(t->m_nPosition) - 1) * m_nCellWidth;
+                int64_t right = (int64_t(t->m_nPosition) + t->GetWidth() + 1) * m_nCellWidth;
+                if (right < R.left || left > R.right)
+                    continue;
+            }
             DrawDirectionMark(pDC, relation, false);
         }
     pDC->SelectObject(oldPen);
