@@ -4,6 +4,7 @@
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CPlaceholderView.h"
+#include "view/CQuarnelView.h"
 #include "app/CQuarnelDocHost.h"
 #include "app/CQuarnelViewHost.h"
 #include "app/CShellRequestServer.h"
@@ -19,7 +20,7 @@
 #include <QCoreApplication>
 
 // The class of the views of a diagram window: the one place that names it.
-using CDiagramView = CPlaceholderView;
+using CDiagramView = CQuarnelView;
 
 std::function<bool(QWidget*, std::array<COLORREF, CQuarnelApp::ColorCount>&)> CQuarnelApp::s_runColorsDialog;
 
