@@ -67,7 +67,8 @@ void BM_RepaintVisibleArea(benchmark::State& state)
 {
     ViewBench& b = Bench();
     CSize total = b.view->GetTotalSize();
-    // 0: the top-left corner, 1: the middle of the diagram.
+    // 0: the top-left corner, 1: the middle of the diagram, 2: the top-left corner without the grid.
+    b.view->SetShowGrid(state.range(0) != 2);
     if (state.range(0) == 1)
         b.view->ScrollToPosition(CPoint(total.cx / 2, -std::abs(total.cy) / 2));
     else
@@ -78,7 +79,7 @@ void BM_RepaintVisibleArea(benchmark::State& state)
         b.Paint(image);
     state.counters["nodes"] = double(b.doc->m_lstNodes.size());
 }
-BENCHMARK(BM_RepaintVisibleArea)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintVisibleArea)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_NavigatorPicture(benchmark::State& state)
 {

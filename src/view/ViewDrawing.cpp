@@ -176,6 +176,16 @@ void CQuarnelView::DrawStratum(CDC* pDC, QNCStratum* pStratum, bool bSelected)
     const int32_t ew = MulDiv(E.Width(), pStratum->m_nRoundX, 100);
     const int32_t eh = MulDiv(E.Height(), pStratum->m_nRoundY, 100);
     pDC->RoundRect(E, CPoint(ew, eh));
+    // Scaled down to a few pixels (the navigator's whole-diagram picture) a label is no more than
+    // a smudge: the boxes alone show the diagram, and drawing thousands of such texts is slow.
+    if (IsNavigatorDrawing() && std::abs(pDC->GetDeviceFont().lfHeight) < 4) {
+        if (bSelected) {
+            pDC->SelectObject(oldPen);
+            pDC->SelectObject(oldBrush);
+        }
+        pDC->SetTextColor(oldText);
+        return;
+    }
     pDC->SetTextAlign(TA_CENTER | TA_BOTTOM);
     const std::string label = pStratum->GetLabel(-1);
     const int32_t textY = E.top + static_cast<int32_t>(0.2 * m_nFontHeight);
