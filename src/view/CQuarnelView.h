@@ -190,6 +190,8 @@ private:
         int32_t lower = 0;  // lower edge
     };
     NodeGeom RowOf(int nLevel) const;
+    // Zooms to the font height, keeping the point under the centre of the client area.
+    void ZoomTo(int nFontHeight);
     void CreateFonts(const LOGFONT& lf);
     void CreateBrushes();
     void MeasureCells();

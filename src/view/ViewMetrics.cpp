@@ -154,8 +154,23 @@ void CQuarnelView::OnViewZoomIn()
 {
     if (m_nFontHeight >= 500)
         return;
-    m_nFontHeight += 15;
+    ZoomTo(m_nFontHeight + 15);
+}
+
+void CQuarnelView::ZoomTo(int nFontHeight)
+{
+    // The point under the client area's centre stays there: its place as a fraction of the diagram.
+    CRect client = GetClientRect();
+    CPoint centre = ClientToLogical(CPoint(client.Width() / 2, client.Height() / 2));
+    CSize before = GetTotalSize();
+    const double fx = before.cx > 0 ? double(centre.x) / before.cx : 0.0;
+    const double fy = before.cy != 0 ? double(-centre.y) / std::abs(before.cy) : 0.0;
+    m_nFontHeight = nFontHeight;
     RecalcMetrics();
+    CSize after = GetTotalSize();
+    CPoint half = ClientToLogical(CPoint(client.Width() / 2, client.Height() / 2)) - GetScrollPosition();
+    CPoint target(static_cast<int32_t>(fx * after.cx), -static_cast<int32_t>(fy * std::abs(after.cy)));
+    ScrollToPosition(CPoint(std::max(0, target.x - half.x), std::min(0, target.y - half.y)));
 }
 
 void CQuarnelView::OnViewZoomOut()
@@ -165,8 +180,7 @@ void CQuarnelView::OnViewZoomOut()
     // Never below one device pixel: a smaller font would not be drawn at all.
     CClientDC dc(this);
     int32_t onePixel = std::max(1, MulDiv(1, 1000, std::max(1, dc.GetDeviceCaps(LOGPIXELSY))));
-    m_nFontHeight = std::max(m_nFontHeight - 15, onePixel);
-    RecalcMetrics();
+    ZoomTo(std::max(m_nFontHeight - 15, onePixel));
 }
 
 void CQuarnelView::OnUpdateViewZoomIn(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nFontHeight < 500); }

@@ -507,3 +507,85 @@ TEST_F(ViewTest, SteppedScrollSplitsLinesIntoSteps)
     QTest::keyClick(view.get(), Qt::Key_Home);
     EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(0, 0));
 }
+
+TEST_F(ViewTest, ZoomKeepsThePointUnderTheCentre)
+{
+    doc->SetExtent(400, 60);
+    view->RecalcBands(doc->m_nWidth, doc->m_nLevels);
+    view->ScrollToPosition(CPoint(view->GetTotalSize().cx / 3, -std::abs(view->GetTotalSize().cy) / 3));
+    CRect client = view->GetClientRect();
+    auto centreCell = [&] {
+        CPoint c = view->ClientToLogical(CPoint(client.Width() / 2, client.Height() / 2));
+        return std::make_pair(double(c.x) / view->GetTotalSize().cx, double(-c.y) / std::abs(view->GetTotalSize().cy));
+    };
+    auto before = centreCell();
+    view->OnViewZoomIn();
+    view->OnViewZoomIn();
+    auto zoomedIn = centreCell();
+    EXPECT_NEAR(zoomedIn.first, before.first, 0.01);
+    EXPECT_NEAR(zoomedIn.second, before.second, 0.01);
+    view->OnViewZoomOut();
+    view->OnViewZoomOut();
+    view->OnViewZoomOut();
+    auto zoomedOut = centreCell();
+    EXPECT_NEAR(zoomedOut.first, before.first, 0.01);
+    EXPECT_NEAR(zoomedOut.second, before.second, 0.01);
+}
+
+TEST_F(ViewTest, DummyDropOnAnotherLevelIsRefused)
+{
+    QNCStratum* a = Stratum(0, 1, "A");
+    QNCStratum* b = Stratum(2, 1, "B");
+    ASSERT_TRUE(doc->CreateRelation(QN_REL_LATER, a, b));
+    QNCDummy* dummy = doc->m_lstRelations.front()->m_aDummies.at(0);
+    const int position = dummy->m_nPosition;
+    CRect ed = view->GetElementRect(dummy);
+    QPoint from = Client(CPoint(ed.left, (ed.top + ed.bottom) / 2));
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+    ASSERT_EQ(view->GetDragKind(), 2);
+    EXPECT_EQ(view->GetCurrentCursor(), QN_ViewCursor::DummyDrag);
+    QPoint down = from + QPoint(0, MulDiv(view->BandTop(2) - view->BandTop(1), view->logicalDpiY(), 1000));
+    QTest::mouseMove(view.get(), down);
+    EXPECT_EQ(view->GetCurrentCursor(), QN_ViewCursor::Refused);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, down);
+    EXPECT_EQ(dummy->m_nLevel, 1);
+    EXPECT_EQ(dummy->m_nPosition, position);
+    // Along its own level it moves.
+    QPoint right = from + QPoint(MulDiv(6 * view->GetCellWidth(), view->logicalDpiX(), 1000), 0);
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.get(), right);
+    EXPECT_EQ(view->GetCurrentCursor(), QN_ViewCursor::DummyDrag);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, right);
+    EXPECT_EQ(dummy->m_nLevel, 1);
+    EXPECT_NE(dummy->m_nPosition, position);
+}
+
+namespace {
+struct DialogRecorder : QN_ViewHost
+{
+    std::vector<std::string> opened;
+    bool ShowStratumInfo(QWidget*, CQuarnelDoc&, QNCStratum* s) override { opened.push_back("stratum " + s->GetLabel()); return true; }
+    bool ShowEqualStrata(QWidget*, CQuarnelDoc&, QNCComposite*) override { opened.push_back("equal"); return true; }
+    bool ShowConRelation(QWidget*, CQuarnelDoc&, QNCConRelation*) override { opened.push_back("group"); return true; }
+};
+}  // namespace
+
+TEST_F(ViewTest, DoubleClickOpensTheGroupOrTheStratumDialog)
+{
+    DialogRecorder dialogs;
+    QN_ViewHost* previous = QN_SetViewHost(&dialogs);
+    QNCStratum* c = Stratum(0, 1, "C");
+    QNCStratum* d = Stratum(0, 10, "D");
+    ASSERT_TRUE(doc->CreateRelation(QN_REL_CONTEMPORARY, c, d));
+    CRect e = view->GetElementRect(c);
+    const int cw = view->GetCellWidth();
+    QPoint groupBox = Client(CPoint(e.right - cw, (e.top + e.bottom) / 2));
+    QPoint labelPart = Client(CPoint(e.left + cw / 2, (e.top + e.bottom) / 2));
+    for (QPoint p : {groupBox, labelPart}) {
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(view.get(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, p);
+    }
+    QN_SetViewHost(previous);
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"group", "stratum C"}));
+}
