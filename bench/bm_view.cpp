@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/SyntheticDiagram.h"
+#include "framework/CClientDC.h"
 #include "framework/CDocumentHost.h"
 #include "framework/CPainterDC.h"
 #include "framework/CQtTextMetrics.h"
@@ -80,6 +81,20 @@ void BM_RepaintVisibleArea(benchmark::State& state)
     state.counters["nodes"] = double(b.doc->m_lstNodes.size());
 }
 BENCHMARK(BM_RepaintVisibleArea)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same walk over the diagram into a context that paints nothing: the view's own share.
+void BM_RepaintWithoutPainting(benchmark::State& state)
+{
+    ViewBench& b = Bench();
+    b.view->SetShowGrid(true);
+    b.view->ScrollToPosition(CPoint(0, 0));
+    for (auto _ : state) {
+        CClientDC dc(b.view.get());
+        b.view->OnPrepareDC(&dc);
+        b.view->OnDraw(&dc);
+    }
+}
+BENCHMARK(BM_RepaintWithoutPainting)->Unit(benchmark::kMillisecond);
 
 void BM_NavigatorPicture(benchmark::State& state)
 {
