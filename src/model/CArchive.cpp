@@ -1,5 +1,6 @@
 #include "model/CArchive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -265,9 +266,13 @@ void CArchive::IndexMap::Grow()
 void CArchive::Append(const void* pData, size_t nBytes)
 {
     CheckStoring();
-    const uint8_t* p = static_cast<const uint8_t*>(pData);
-    m_pOut->insert(m_pOut->end(), p, p + nBytes);
-    if (m_pSink && m_pOut->size() >= (1u << 16))
+    std::vector<uint8_t>& out = *m_pOut;
+    const size_t used = out.size();
+    if (out.capacity() - used < nBytes)
+        out.reserve(std::max(out.capacity() * 2, used + nBytes + 4096));
+    out.resize(used + nBytes);
+    std::memcpy(out.data() + used, pData, nBytes);
+    if (m_pSink && out.size() >= (1u << 16))
         Flush();
 }
 

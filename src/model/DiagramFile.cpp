@@ -41,6 +41,202 @@ struct LoadedElements
     std::vector<QNCConRelation*> groups;
 };
 
+// ----- checks -----
+
+// Whether a sorted copy of the entries holds one twice.
+template <class Container>
+bool HasDuplicate(const Container& c)
+{
+    if (c.size() < 2)
+        return false;
+    if (c.size() == 2)
+        return *c.begin() == *std::next(c.begin());
+    std::vector<const void*> sorted(c.begin(), c.end());
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+
+// Whether the entries hold p: a scan for short ones, a search in a sorted copy kept in the
+// cache for long ones (so that a crafted file cannot make the checks quadratic).
+class Membership
+{
+public:
+    template <class Container>
+    bool Holds(const void* owner, const Container& c, const void* p)
+    {
+        if (c.size() <= 16)
+            return std::find(c.begin(), c.end(), p) != c.end();
+        auto [it, added] = m_sorted.try_emplace(owner);
+        if (added) {
+            it->second.assign(c.begin(), c.end());
+            std::sort(it->second.begin(), it->second.end());
+        }
+        return std::binary_search(it->second.begin(), it->second.end(), p);
+    }
+
+private:
+    std::unordered_map<const void*, std::vector<const void*>> m_sorted;
+};
+
+// The extent and the per-level arrays.
+void CheckExtent(const CQuarnelDoc& doc, const CArchive& ar)
+{
+    if (doc.m_nWidth < 0 || doc.m_nLevels < 0)
+        Inconsistent(ar);
+    const size_t nLevels = static_cast<size_t>(doc.m_nLevels);
+    if (doc.m_aLevelHeight.size() != nLevels)
+        Inconsistent(ar);
+    if (!doc.m_aTrackCount.empty() && doc.m_aTrackCount.size() != nLevels)
+        Inconsistent(ar);
+}
+
+// Puts an element into its list through the document's helper; an element that already has
+// a list position stands in the file twice.
+template <class T, class Insert>
+void Enter(T* p, std::optional<typename std::list<T*>::iterator>& pos, Insert insert, const CArchive& ar)
+{
+    if (pos)
+        Inconsistent(ar);
+    insert(p);
+}
+
+void RemoveFromLists(CQuarnelDoc& doc)
+{
+    while (!doc.m_lstNodes.empty())
+        doc.NodeListRemove(doc.m_lstNodes.front());
+    while (!doc.m_lstRelations.empty())
+        doc.RelationListRemove(doc.m_lstRelations.front());
+    while (!doc.m_lstSubRelations.empty())
+        doc.SubRelationListRemove(doc.m_lstSubRelations.front());
+    while (!doc.m_lstConGroups.empty())
+        doc.ConGroupListRemove(doc.m_lstConGroups.front());
+}
+
+// Moves the elements into the document's lists, checking each as it enters (an element
+// visited costs a trip to memory in a large diagram, so each is visited once; every element
+// an entry links to is complete by then, since the lists are read or walked after the
+// bodies that created their elements):
+// - nodes stand on the levels, by level; an equal set's member arrays are of one length;
+// - no element stands twice in its list (the second meets the position of the first), and
+//   every element the read created stands in its list (the entries are all elements of the
+//   file, so equal numbers mean all);
+// - the links between elements are mutual. Each link is checked from one side, the other
+//   side's count must match, and no array holds an entry twice, so both sides hold the same
+//   links.
+// The document owns the elements only when Finish passed; until then a failure takes them
+// out of the lists again (RemoveFromLists), and the archive frees them.
+class Committer
+{
+public:
+    Committer(CQuarnelDoc& doc, CArchive& ar) : m_doc(doc), m_ar(ar) {}
+
+    void Node(CObject* pObject)
+    {
+        QNCObject* p = DynamicDowncast<QNCObject>(pObject);
+        auto* s = DynamicDowncast<QNCStratum>(p);
+        auto* d = s ? nullptr : DynamicDowncast<QNCDummy>(p);
+        if (!s && !d)
+            Fail(CArchiveException::badClass, m_ar);
+        Enter(p, p->m_posNode, [&](QNCObject* q) { m_doc.NodeListInsert(m_doc.m_lstNodes.end(), q); }, m_ar);
+        if (p->m_nLevel < 0 || p->m_nLevel >= m_doc.m_nLevels || p->m_nLevel < m_nPrevLevel)
+            Inconsistent(m_ar);
+        m_nPrevLevel = p->m_nLevel;
+        if (s) {
+            // A relation stands once in the out-relations of its upper and once in the
+            // in-relations of its lower stratum.
+            for (const QNCRelation* r : s->m_aOutRelations)
+                if (r->m_pFrom != s)
+                    Inconsistent(m_ar);
+            for (const QNCRelation* r : s->m_aInRelations)
+                if (r->m_pTo != s)
+                    Inconsistent(m_ar);
+            if (HasDuplicate(s->m_aOutRelations) || HasDuplicate(s->m_aInRelations))
+                Inconsistent(m_ar);
+            m_nOut += s->m_aOutRelations.size();
+            m_nIn += s->m_aInRelations.size();
+            if (s->m_pConGroup)
+                ++m_nGrouped;
+            if (auto* c = DynamicDowncast<QNCComposite>(s))
+                if (c->m_aMemberLabels.size() != c->m_aMemberComments.size())
+                    Inconsistent(m_ar);
+        } else {
+            // A bend node lists exactly the sub-relations that end at it.
+            for (const QNCSubRelation* sub : d->m_aSubRelations)
+                if (sub->m_pEndA != d && sub->m_pEndB != d)
+                    Inconsistent(m_ar);
+            if (HasDuplicate(d->m_aSubRelations))
+                Inconsistent(m_ar);
+            m_nBendLinks += d->m_aSubRelations.size();
+        }
+    }
+
+    // A relation joins two different strata, and it and the sub-relations of its path list
+    // each other.
+    void Relation(CObject* pObject)
+    {
+        QNCRelation* r = Require<QNCRelation>(pObject, m_ar);
+        Enter(r, r->m_posRelation, [&](QNCRelation* q) { m_doc.RelationListAdd(q); }, m_ar);
+        if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo)
+            Inconsistent(m_ar);
+        for (const QNCSubRelation* sub : r->m_aSubRelations)
+            if (!m_membership.Holds(sub, sub->m_aRelations, r))
+                Inconsistent(m_ar);
+        if (HasDuplicate(r->m_aSubRelations))
+            Inconsistent(m_ar);
+        m_nPathLinks += r->m_aSubRelations.size();
+    }
+
+    // A sub-relation joins two different nodes.
+    void SubRelation(CObject* pObject)
+    {
+        QNCSubRelation* sub = Require<QNCSubRelation>(pObject, m_ar);
+        Enter(sub, sub->m_posSubRelation, [&](QNCSubRelation* q) { m_doc.SubRelationListAdd(q); }, m_ar);
+        if (!sub->m_pEndA || !sub->m_pEndB || sub->m_pEndA == sub->m_pEndB)
+            Inconsistent(m_ar);
+        if (HasDuplicate(sub->m_aRelations))
+            Inconsistent(m_ar);
+        m_nSubLinks += sub->m_aRelations.size();
+        m_nEndLinks += (DynamicDowncast<QNCDummy>(sub->m_pEndA) ? 1 : 0) + (DynamicDowncast<QNCDummy>(sub->m_pEndB) ? 1 : 0);
+    }
+
+    // A group lists exactly the strata that name it.
+    void Group(CObject* pObject)
+    {
+        QNCConRelation* g = Require<QNCConRelation>(pObject, m_ar);
+        Enter(g, g->m_posGroup, [&](QNCConRelation* q) { m_doc.ConGroupListAdd(q); }, m_ar);
+        for (const QNCStratum* s : g->m_lstMembers)
+            if (s->m_pConGroup != g)
+                Inconsistent(m_ar);
+        if (HasDuplicate(g->m_lstMembers))
+            Inconsistent(m_ar);
+        m_nMembers += g->m_lstMembers.size();
+    }
+
+    // The counts of both sides of every link, and every element in its list; then the
+    // document owns the elements.
+    void Finish()
+    {
+        const size_t nRelations = m_doc.m_lstRelations.size();
+        if (m_nOut != nRelations || m_nIn != nRelations)
+            Inconsistent(m_ar);
+        if (m_nEndLinks != m_nBendLinks || m_nPathLinks != m_nSubLinks || m_nMembers != m_nGrouped)
+            Inconsistent(m_ar);
+        const size_t nListed = m_doc.m_lstNodes.size() + nRelations + m_doc.m_lstSubRelations.size() +
+                               m_doc.m_lstConGroups.size();
+        if (nListed != m_ar.GetCreatedObjects().size())
+            Inconsistent(m_ar);
+        m_ar.ReleaseCreatedObjects();
+    }
+
+private:
+    CQuarnelDoc& m_doc;
+    CArchive& m_ar;
+    Membership m_membership;
+    int32_t m_nPrevLevel = 0;
+    size_t m_nOut = 0, m_nIn = 0, m_nGrouped = 0, m_nBendLinks = 0, m_nPathLinks = 0, m_nSubLinks = 0,
+           m_nEndLinks = 0, m_nMembers = 0;
+};
+
 // ----- current layout -----
 
 void StoreCurrentLayout(CQuarnelDoc& doc, CArchive& ar)
@@ -69,7 +265,7 @@ void StoreCurrentLayout(CQuarnelDoc& doc, CArchive& ar)
     doc.m_Properties.Serialize(ar);
 }
 
-void ReadCurrentLayout(CQuarnelDoc& doc, CArchive& ar, LoadedElements& e)
+void ReadCurrentLayout(CQuarnelDoc& doc, CArchive& ar, Committer& commit)
 {
     // The document's own class record; its schema is not examined.
     ar.ReadClass(RUNTIME_CLASS(CQuarnelDoc));
@@ -79,26 +275,19 @@ void ReadCurrentLayout(CQuarnelDoc& doc, CArchive& ar, LoadedElements& e)
     ar.ReadInt32Array(doc.m_aLevelHeight);
     ar.ReadUInt32Array(doc.m_aTrackCount);
 
+    // Each list entry is a complete element when its reference has been read.
     uint32_t n = ar.ReadCount(CArchive::ElementObject);
-    e.nodes.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        CObject* p = ar.ReadObject();
-        if (!DynamicDowncast<QNCStratum>(p) && !DynamicDowncast<QNCDummy>(p))
-            Fail(CArchiveException::badClass, ar);
-        e.nodes.push_back(static_cast<QNCObject*>(p));
-    }
-    n = ar.ReadCount(CArchive::ElementObject);
-    e.relations.reserve(n);
     for (uint32_t i = 0; i < n; ++i)
-        e.relations.push_back(Require<QNCRelation>(ar.ReadObject(), ar));
+        commit.Node(ar.ReadObject());
     n = ar.ReadCount(CArchive::ElementObject);
-    e.subRelations.reserve(n);
     for (uint32_t i = 0; i < n; ++i)
-        e.subRelations.push_back(Require<QNCSubRelation>(ar.ReadObject(), ar));
+        commit.Relation(ar.ReadObject());
     n = ar.ReadCount(CArchive::ElementObject);
-    e.groups.reserve(n);
     for (uint32_t i = 0; i < n; ++i)
-        e.groups.push_back(Require<QNCConRelation>(ar.ReadObject(), ar));
+        commit.SubRelation(ar.ReadObject());
+    n = ar.ReadCount(CArchive::ElementObject);
+    for (uint32_t i = 0; i < n; ++i)
+        commit.Group(ar.ReadObject());
 
     // Replaces whatever groups stored without a label counted up.
     doc.m_nNextConGroup = ar.ReadInt32();
@@ -225,184 +414,6 @@ void ReadOldLayout(CQuarnelDoc& doc, CArchive& ar, uint32_t nWidth, uint32_t nLe
     doc.m_Properties = CDiagramProperties();
 }
 
-// ----- checks -----
-
-// Whether a sorted copy of the entries holds one twice.
-template <class Container>
-bool HasDuplicate(const Container& c)
-{
-    if (c.size() < 2)
-        return false;
-    if (c.size() == 2)
-        return *c.begin() == *std::next(c.begin());
-    std::vector<const void*> sorted(c.begin(), c.end());
-    std::sort(sorted.begin(), sorted.end());
-    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
-}
-
-// Whether the entries hold p: a scan for short ones, a search in a sorted copy kept in the
-// cache for long ones (so that a crafted file cannot make the checks quadratic).
-class Membership
-{
-public:
-    template <class Container>
-    bool Holds(const void* owner, const Container& c, const void* p)
-    {
-        if (c.size() <= 16)
-            return std::find(c.begin(), c.end(), p) != c.end();
-        auto [it, added] = m_sorted.try_emplace(owner);
-        if (added) {
-            it->second.assign(c.begin(), c.end());
-            std::sort(it->second.begin(), it->second.end());
-        }
-        return std::binary_search(it->second.begin(), it->second.end(), p);
-    }
-
-private:
-    std::unordered_map<const void*, std::vector<const void*>> m_sorted;
-};
-
-// The extent and the per-level arrays.
-void CheckExtent(const CQuarnelDoc& doc, const CArchive& ar)
-{
-    if (doc.m_nWidth < 0 || doc.m_nLevels < 0)
-        Inconsistent(ar);
-    const size_t nLevels = static_cast<size_t>(doc.m_nLevels);
-    if (doc.m_aLevelHeight.size() != nLevels)
-        Inconsistent(ar);
-    if (!doc.m_aTrackCount.empty() && doc.m_aTrackCount.size() != nLevels)
-        Inconsistent(ar);
-}
-
-// Puts an element into its list through the document's helper; an element that already has
-// a list position stands in the file twice.
-template <class T, class Insert>
-void Enter(T* p, std::optional<typename std::list<T*>::iterator>& pos, Insert insert, const CArchive& ar)
-{
-    if (pos)
-        Inconsistent(ar);
-    insert(p);
-}
-
-void RemoveFromLists(CQuarnelDoc& doc)
-{
-    while (!doc.m_lstNodes.empty())
-        doc.NodeListRemove(doc.m_lstNodes.front());
-    while (!doc.m_lstRelations.empty())
-        doc.RelationListRemove(doc.m_lstRelations.front());
-    while (!doc.m_lstSubRelations.empty())
-        doc.SubRelationListRemove(doc.m_lstSubRelations.front());
-    while (!doc.m_lstConGroups.empty())
-        doc.ConGroupListRemove(doc.m_lstConGroups.front());
-}
-
-// Moves the elements into the document's lists, checking each as it enters (one pass per
-// list, since every element visited costs a trip to memory in a large diagram):
-// - nodes stand on the levels, by level; an equal set's member arrays are of one length;
-// - no element stands twice in its list (the second meets the position of the first), and
-//   every element the read created stands in its list (the entries are all elements of the
-//   file, so equal numbers mean all);
-// - the links between elements are mutual. Each link is checked from one side, the other
-//   side's count must match, and no array holds an entry twice, so both sides hold the same
-//   links.
-// The document owns the elements only when every check passed; on a failure they leave the
-// lists again, and the archive frees them.
-void CommitElements(CQuarnelDoc& doc, const LoadedElements& e, CArchive& ar)
-{
-    try {
-        size_t nOut = 0, nIn = 0, nGrouped = 0, nBendLinks = 0;
-        int32_t nPrevLevel = 0;
-        for (QNCObject* p : e.nodes) {
-            Enter(p, p->m_posNode, [&](QNCObject* q) { doc.NodeListInsert(doc.m_lstNodes.end(), q); }, ar);
-            if (p->m_nLevel < 0 || p->m_nLevel >= doc.m_nLevels || p->m_nLevel < nPrevLevel)
-                Inconsistent(ar);
-            nPrevLevel = p->m_nLevel;
-            if (auto* s = DynamicDowncast<QNCStratum>(p)) {
-                // A relation stands once in the out-relations of its upper and once in the
-                // in-relations of its lower stratum.
-                for (const QNCRelation* r : s->m_aOutRelations)
-                    if (r->m_pFrom != s)
-                        Inconsistent(ar);
-                for (const QNCRelation* r : s->m_aInRelations)
-                    if (r->m_pTo != s)
-                        Inconsistent(ar);
-                if (HasDuplicate(s->m_aOutRelations) || HasDuplicate(s->m_aInRelations))
-                    Inconsistent(ar);
-                nOut += s->m_aOutRelations.size();
-                nIn += s->m_aInRelations.size();
-                if (s->m_pConGroup)
-                    ++nGrouped;
-                if (auto* c = DynamicDowncast<QNCComposite>(s))
-                    if (c->m_aMemberLabels.size() != c->m_aMemberComments.size())
-                        Inconsistent(ar);
-            } else if (auto* d = DynamicDowncast<QNCDummy>(p)) {
-                // A bend node lists exactly the sub-relations that end at it.
-                for (const QNCSubRelation* sub : d->m_aSubRelations)
-                    if (sub->m_pEndA != d && sub->m_pEndB != d)
-                        Inconsistent(ar);
-                if (HasDuplicate(d->m_aSubRelations))
-                    Inconsistent(ar);
-                nBendLinks += d->m_aSubRelations.size();
-            }
-        }
-
-        // A relation joins two different strata, and it and the sub-relations of its path
-        // list each other.
-        Membership membership;
-        size_t nPathLinks = 0;
-        for (QNCRelation* r : e.relations) {
-            Enter(r, r->m_posRelation, [&](QNCRelation* q) { doc.RelationListAdd(q); }, ar);
-            if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo)
-                Inconsistent(ar);
-            for (const QNCSubRelation* sub : r->m_aSubRelations)
-                if (!membership.Holds(sub, sub->m_aRelations, r))
-                    Inconsistent(ar);
-            if (HasDuplicate(r->m_aSubRelations))
-                Inconsistent(ar);
-            nPathLinks += r->m_aSubRelations.size();
-        }
-        if (nOut != e.relations.size() || nIn != e.relations.size())
-            Inconsistent(ar);
-
-        // A sub-relation joins two different nodes.
-        size_t nSubLinks = 0, nEndLinks = 0;
-        for (QNCSubRelation* sub : e.subRelations) {
-            Enter(sub, sub->m_posSubRelation, [&](QNCSubRelation* q) { doc.SubRelationListAdd(q); }, ar);
-            if (!sub->m_pEndA || !sub->m_pEndB || sub->m_pEndA == sub->m_pEndB)
-                Inconsistent(ar);
-            if (HasDuplicate(sub->m_aRelations))
-                Inconsistent(ar);
-            nSubLinks += sub->m_aRelations.size();
-            nEndLinks += (DynamicDowncast<QNCDummy>(sub->m_pEndA) ? 1 : 0) + (DynamicDowncast<QNCDummy>(sub->m_pEndB) ? 1 : 0);
-        }
-        if (nEndLinks != nBendLinks || nPathLinks != nSubLinks)
-            Inconsistent(ar);
-
-        // A group lists exactly the strata that name it.
-        size_t nMembers = 0;
-        for (QNCConRelation* g : e.groups) {
-            Enter(g, g->m_posGroup, [&](QNCConRelation* q) { doc.ConGroupListAdd(q); }, ar);
-            for (const QNCStratum* s : g->m_lstMembers)
-                if (s->m_pConGroup != g)
-                    Inconsistent(ar);
-            if (HasDuplicate(g->m_lstMembers))
-                Inconsistent(ar);
-            nMembers += g->m_lstMembers.size();
-        }
-        if (nMembers != nGrouped)
-            Inconsistent(ar);
-
-        const size_t nListed = doc.m_lstNodes.size() + doc.m_lstRelations.size() + doc.m_lstSubRelations.size() +
-                               doc.m_lstConGroups.size();
-        if (nListed != ar.GetCreatedObjects().size())
-            Inconsistent(ar);
-    } catch (...) {
-        RemoveFromLists(doc);
-        throw;
-    }
-    ar.ReleaseCreatedObjects();
-}
-
 }  // namespace
 
 void CQuarnelDoc::Serialize(CArchive& ar)
@@ -422,15 +433,30 @@ void CQuarnelDoc::Serialize(CArchive& ar)
         ar.SetDocument(this);
     m_nNextConGroup = 1;  // groups stored without a label count from 1 in every read
 
-    LoadedElements elements;
-    uint32_t first = ar.ReadDWord();
-    uint32_t second = ar.ReadDWord();
-    if (first == 0 && second == 0)
-        ReadCurrentLayout(*this, ar, elements);
-    else
-        ReadOldLayout(*this, ar, first, second, elements);
-    CheckExtent(*this, ar);
-    CommitElements(*this, elements, ar);
+    Committer commit(*this, ar);
+    try {
+        uint32_t first = ar.ReadDWord();
+        uint32_t second = ar.ReadDWord();
+        if (first == 0 && second == 0) {
+            ReadCurrentLayout(*this, ar, commit);
+        } else {
+            LoadedElements elements;
+            ReadOldLayout(*this, ar, first, second, elements);
+            for (QNCObject* p : elements.nodes)
+                commit.Node(p);
+            for (QNCRelation* p : elements.relations)
+                commit.Relation(p);
+            for (QNCSubRelation* p : elements.subRelations)
+                commit.SubRelation(p);
+            for (QNCConRelation* p : elements.groups)
+                commit.Group(p);
+        }
+        CheckExtent(*this, ar);
+        commit.Finish();
+    } catch (...) {
+        RemoveFromLists(*this);
+        throw;
+    }
 }
 
 bool CQuarnelDoc::OnOpenDocument(const std::string& path)
