@@ -1,7 +1,102 @@
-// The crossing-reduction weights of the nodes.
+// The crossing-reduction weights of the nodes: the barycenter or median of the order numbers
+// (scratch entry 1) of a node's neighbours on the reference level, times 1000, truncated.
+#include "layout/NodeWeights.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "layout/LayoutNeighbours.h"
 #include "model/Elements.h"
 
+uint32_t QN_HeuristicFlag(int32_t nCode)
+{
+    switch (nCode) {
+    case 2: return QN_WEIGHT_MEDIAN;
+    case 3: return QN_WEIGHT_BARYMEDIAN;
+    case 4: return QN_WEIGHT_MEDIANBARY;
+    default: return QN_WEIGHT_BARYCENTER;
+    }
+}
+
+namespace {
+
+// Truncates a non-negative key value toward zero into 64 bits.
+uint64_t TruncateKey(double v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v >= 18446744073709551615.0)
+        return std::numeric_limits<uint64_t>::max();
+    return static_cast<uint64_t>(v);
+}
+
+void StoreKey(QNCObject* p, uint64_t key)
+{
+    QN_EnsureScratch(p, 3);
+    p->m_aScratch[0] = static_cast<uint32_t>(key);
+    p->m_aScratch[2] = static_cast<uint32_t>(key >> 32);
+}
+
+// The common weight of strata and bend nodes; they differ only in how the neighbours are found.
+void ComputeNodeWeight(QNCObject* pNode, uint32_t nFlags, uint32_t n)
+{
+    StoreKey(pNode, 0);
+    int32_t nRefLevel;
+    if (nFlags & QN_WEIGHT_ABOVE)
+        nRefLevel = pNode->m_nLevel - 1;
+    else if (nFlags & QN_WEIGHT_BELOW)
+        nRefLevel = pNode->m_nLevel + 1;
+    else
+        return;
+
+    // Order numbers of the neighbours on the reference level (kept between calls: this runs
+    // once per node and pass).
+    static thread_local std::vector<uint32_t> order;
+    order.clear();
+    QN_ForEachNeighbourOn(pNode, nRefLevel, [&](QNCObject* m) {
+        order.push_back(m->m_aScratch.size() > 1 ? m->m_aScratch[1] : 0);
+    });
+
+    double b = 0;
+    if (nFlags & (QN_WEIGHT_BARYCENTER | QN_WEIGHT_BARYMEDIAN | QN_WEIGHT_MEDIANBARY)) {
+        if (!order.empty()) {
+            uint64_t sum = 0;
+            for (uint32_t v : order)
+                sum += v;
+            b = static_cast<double>(sum) / static_cast<double>(order.size());
+        }
+        StoreKey(pNode, TruncateKey(b * 1000.0));
+    }
+    double m = 0;
+    if (nFlags & (QN_WEIGHT_MEDIAN | QN_WEIGHT_BARYMEDIAN | QN_WEIGHT_MEDIANBARY)) {
+        if (!order.empty()) {
+            std::sort(order.begin(), order.end());
+            const size_t c = order.size();
+            if (c % 2 == 1)
+                m = order[c / 2];
+            else
+                m = (static_cast<double>(order[c / 2 - 1]) + static_cast<double>(order[c / 2])) * 0.5;
+        }
+        StoreKey(pNode, TruncateKey(m * 1000.0));
+    }
+    const double dn = static_cast<double>(n);
+    if (nFlags & QN_WEIGHT_BARYMEDIAN) {
+        double v = dn * b;
+        v = v + m;
+        StoreKey(pNode, TruncateKey(v * 1000.0));
+    } else if (nFlags & QN_WEIGHT_MEDIANBARY) {
+        double v = dn * m;
+        v = v + b;
+        StoreKey(pNode, TruncateKey(v * 1000.0));
+    }
+}
+
+} // namespace
+
 void QNCObject::ComputeWeight(CQuarnelDoc*, uint32_t, uint32_t) {}
-// Strata and bend nodes compute their weights once crossing reduction lands.
-void QNCDummy::ComputeWeight(CQuarnelDoc*, uint32_t, uint32_t) {}
-void QNCStratum::ComputeWeight(CQuarnelDoc*, uint32_t, uint32_t) {}
+
+void QNCDummy::ComputeWeight(CQuarnelDoc*, uint32_t nFlags, uint32_t n) { ComputeNodeWeight(this, nFlags, n); }
+
+void QNCStratum::ComputeWeight(CQuarnelDoc*, uint32_t nFlags, uint32_t n) { ComputeNodeWeight(this, nFlags, n); }

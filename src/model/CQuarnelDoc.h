@@ -25,6 +25,14 @@
 class Cmd_BaseCommand;
 class Cmd_Composite;
 class QN_Progress;
+class QN_StageTimes;
+
+// The level-gap statistic of a level: the smallest angle in radians between the segments that
+// meet at its nodes, 3.14 when nothing was measured.
+struct QN_GapStats
+{
+    float m_fMinAngle = 3.14f;
+};
 
 // One level's entry of the level index: its first and last entry in the node list, both
 // none for an empty level.
@@ -204,8 +212,14 @@ public:
     bool FillAllRelations(QNCStratum* pStratum);
 
     // ----- layout drivers (editing/Generate.cpp) -----
-    bool Generate();
+    // With stage times given, the wall time of every layout stage is added to them.
+    bool Generate(QN_StageTimes* pTimes = nullptr);
     bool MergeRelations();
+    // The smallest angle between the segments that meet at the nodes of a level.
+    void LevelGapStats(int nLevel, QN_GapStats& stats);
+    // The crossings between the segments that join level nLevel and the level below it
+    // (layout/CountCrossings.cpp).
+    uint64_t CountCrossings(int nLevel);
 
     // ----- data -----
     int32_t m_nWidth = 0;

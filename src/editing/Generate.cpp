@@ -1,0 +1,149 @@
+// The layout drivers: Generate (the whole automatic layout, which cannot be undone) and
+// Merge relations (the bundle merging of the whole diagram as one undo step), with the
+// level-gap statistic that gives the levels their heights.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "layout/Alg_MergeRelations.h"
+#include "layout/Alg_RelReduction.h"
+#include "layout/Alg_Sugiyama.h"
+#include "layout/LayoutNeighbours.h"
+#include "layout/QN_StageTimes.h"
+#include "model/CQuarnelDoc.h"
+
+bool CQuarnelDoc::Generate(QN_StageTimes* pTimes)
+{
+    QN_StageTimer total(pTimes, "generate");
+    const bool bAutoRecalc = m_bAutoRecalcTracks;
+    const bool bRecordUndo = m_bRecordUndo;
+    m_bAutoRecalcTracks = false;
+    m_bRecordUndo = false;
+
+    {
+        QN_StageTimer t(pTimes, "clear");
+        ClearUndo();
+        ClearRedo();
+        std::vector<QNCStratum*> strata;
+        for (QNCObject* p : m_lstNodes)
+            if (QNCStratum* s = dynamic_cast<QNCStratum*>(p))
+                strata.push_back(s);
+        for (QNCStratum* s : strata)
+            ClearAllRelations(s);
+    }
+    if (m_Properties.m_bReduceRelations) {
+        QN_StageTimer t(pTimes, "reduce");
+        Alg_RelReduction reduction(this);
+        reduction.Run();
+    }
+    {
+        Alg_Sugiyama layout(this);
+        layout.SetStageTimes(pTimes);
+        layout.Run();
+    }
+    {
+        QN_StageTimer t(pTimes, "extent");
+        const QN_Extent extent = ComputeNeededExtent();
+        SetExtent(extent.width, extent.levels);
+
+        // A diagram file may bring a minimum above the maximum; the heights then stay at the
+        // minimum.
+        const int32_t nMin = m_Properties.m_nMinLevelHeight;
+        const int32_t nMax = std::max(m_Properties.m_nMaxLevelHeight, nMin);
+        for (size_t level = 0; level < m_aLevelHeight.size(); ++level) {
+            if (nMin == nMax) {
+                m_aLevelHeight[level] = nMin;
+                continue;
+            }
+            QN_GapStats stats;
+            LevelGapStats(static_cast<int>(level), stats);
+            if (stats.m_fMinAngle < 0.08)
+                m_aLevelHeight[level] = nMax;
+            else if (stats.m_fMinAngle < 0.15)
+                m_aLevelHeight[level] = nMin + (nMax - nMin) / 2;
+        }
+    }
+
+    m_bAutoRecalcTracks = bAutoRecalc;
+    {
+        QN_StageTimer t(pTimes, "tracks");
+        RecalcLevelTracks(-1);
+    }
+    m_bRecordUndo = bRecordUndo;
+    // Refusals met on the way (a path that could not be built, a bend node placed after a
+    // chained run) have been dealt with; none of them stays pending behind the layout.
+    DeleteError();
+    SetModifiedFlag(true);
+    return true;
+}
+
+bool CQuarnelDoc::MergeRelations()
+{
+    {
+        Alg_MergeRelations merge(this);
+        merge.Run();
+    }
+    SetModifiedFlag(true);
+    return true;
+}
+
+void CQuarnelDoc::LevelGapStats(int nLevel, QN_GapStats& stats)
+{
+    stats = QN_GapStats{};
+    if (nLevel < 0 || nLevel >= m_nLevels || nLevel >= static_cast<int>(m_aLevelIndex.size()) ||
+        m_aLevelIndex[nLevel].IsEmpty())
+        return;
+
+    double fMin = stats.m_fMinAngle;
+    std::vector<QNCObject*> neighbours;
+    for (const int nRef : {nLevel + 1, nLevel - 1}) {
+        if (nRef < 0 || nRef >= m_nLevels || nRef >= static_cast<int>(m_aLevelIndex.size()) ||
+            m_aLevelIndex[nRef].IsEmpty())
+            continue;
+        // Order numbers on the reference level.
+        const QN_LevelRange& ref = m_aLevelIndex[nRef];
+        uint32_t k = 0;
+        for (QNNodePos it = *ref.first;; ++it) {
+            QN_EnsureScratch(*it, 2);
+            (*it)->m_aScratch[1] = ++k;
+            if (it == *ref.last)
+                break;
+        }
+        const QN_LevelRange& own = m_aLevelIndex[nLevel];
+        for (QNNodePos it = *own.first;; ++it) {
+            const QNCObject* n = *it;
+            neighbours.clear();
+            QN_ForEachNeighbourOn(n, nRef, [&](QNCObject* m) { neighbours.push_back(m); });
+            std::stable_sort(neighbours.begin(), neighbours.end(),
+                             [](const QNCObject* a, const QNCObject* b) { return a->m_aScratch[1] < b->m_aScratch[1]; });
+            // The segments from n, left to right: the first one's angle to the horizontal,
+            // then the angle between each segment and the one before it, and for a segment
+            // to the right also its angle to the horizontal on that side.
+            const double cn = n->m_nPosition + n->GetWidth() * 0.5;
+            const double dy = 4.0 * std::abs(nRef - nLevel);
+            double prevDir = 0;
+            bool bFirst = true;
+            for (const QNCObject* m : neighbours) {
+                const double cm = m->m_nPosition + m->GetWidth() * 0.5;
+                const double dx = std::fabs(cm - cn);
+                const double length = std::sqrt(dx * dx + dy * dy);
+                const double t = std::acos(dx / length);
+                double dir;
+                if (cm < cn)
+                    dir = t;
+                else if (cm == cn)
+                    dir = 1.57;
+                else
+                    dir = 3.14 - t;
+                fMin = std::min(fMin, bFirst ? t : dir - prevDir);
+                if (cm > cn)
+                    fMin = std::min(fMin, t);
+                prevDir = dir;
+                bFirst = false;
+            }
+            if (it == *own.last)
+                break;
+        }
+    }
+    stats.m_fMinAngle = static_cast<float>(fMin);
+}

@@ -1,0 +1,50 @@
+#include "layout/Alg_Sugiyama.h"
+
+#include <vector>
+
+#include "layout/Alg_MergeRelations.h"
+#include "layout/QN_StageTimes.h"
+#include "model/CQuarnelDoc.h"
+
+IMPLEMENT_DYNAMIC(Alg_Sugiyama, Alg_Base)
+
+void Alg_Sugiyama::Run()
+{
+    CQuarnelDoc& doc = *m_pDoc;
+
+    // The strata in node-list order, taken before any of them moves.
+    std::vector<QNCStratum*> strata;
+    for (QNCObject* p : doc.m_lstNodes)
+        if (QNCStratum* s = dynamic_cast<QNCStratum*>(p))
+            strata.push_back(s);
+
+    {
+        QN_StageTimer t(m_pTimes, "levels");
+        AssignLevels();
+    }
+    {
+        QN_StageTimer t(m_pTimes, "paths");
+        for (QNCStratum* s : strata)
+            for (size_t i = 0; i < s->m_aOutRelations.size(); ++i) {
+                QNCRelation* r = s->m_aOutRelations[i];
+                // A path that cannot be built (with recording off nothing is rolled back)
+                // is taken away again: the relation stays without a path rather than with
+                // one that stops short of its earlier stratum.
+                if (!doc.FillRelation(r))
+                    doc.ClearRelation(r);
+            }
+    }
+    if (doc.m_Properties.m_bMergeRelations) {
+        QN_StageTimer t(m_pTimes, "merge");
+        Alg_MergeRelations merge(&doc);
+        merge.Run();
+    }
+    {
+        QN_StageTimer t(m_pTimes, "crossings");
+        ReduceCrossings();
+    }
+    {
+        QN_StageTimer t(m_pTimes, "placement");
+        PlaceHorizontally();
+    }
+}

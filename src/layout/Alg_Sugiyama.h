@@ -1,0 +1,41 @@
+// The layered layout step: levels for the strata, relation paths through bend nodes, optional
+// merging of relation bundles, crossing reduction and horizontal placement.
+#pragma once
+
+#include <cstdint>
+
+#include "layout/Alg_Base.h"
+#include "model/QNCObject.h"
+
+class CDiagramProperties;
+
+class Alg_Sugiyama : public Alg_Base
+{
+    DECLARE_DYNAMIC(Alg_Sugiyama)
+public:
+    explicit Alg_Sugiyama(CQuarnelDoc* pDoc) : Alg_Base(pDoc) {}
+
+    void Run() override;
+
+    // Chain heights, bottom-up: scratch entry 0 of every stratum becomes the number of
+    // relations on the longest chain leading down from it (0 for strata on or above a cycle,
+    // which never become ready).
+    void ComputeHeights();
+    // Top-down list scheduling of the strata onto levels.
+    void AssignLevels();
+    // Reorders the nodes within their levels to reduce crossings, keeping the best pass.
+    void ReduceCrossings();
+    // Moves nodes sideways to stand centred over (or under) their neighbours.
+    void PlaceHorizontally();
+    // Moves the node at the list entry by nShift cells, pushing its neighbours on the level
+    // where they may move; returns the shift achieved (0 when it did not move).
+    int32_t ShiftObject(QNNodePos pos, int32_t nShift);
+
+    // The settings the level assignment works with: a diagram file may bring values that the
+    // settings page would never give, which are brought into its ranges here.
+    static int32_t EffectiveMinStrataInLevel(const CDiagramProperties& props);
+    static int32_t EffectiveLevelIncrement(const CDiagramProperties& props);
+
+    // The priority of a node placed in the current sweep of the horizontal placement.
+    static constexpr uint32_t kFixed = 0x7FFFFFFF;
+};

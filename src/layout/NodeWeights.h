@@ -1,0 +1,29 @@
+// Weight flags of QNCObject::ComputeWeight and the sort key it leaves on a node.
+#pragma once
+
+#include <cstdint>
+
+#include "model/QNCObject.h"
+
+enum : uint32_t
+{
+    QN_WEIGHT_BARYCENTER = 0x1,
+    QN_WEIGHT_MEDIAN = 0x2,
+    QN_WEIGHT_BARYMEDIAN = 0x4,   // n x barycenter + median
+    QN_WEIGHT_MEDIANBARY = 0x8,   // n x median + barycenter
+    QN_WEIGHT_ABOVE = 0x10000,    // the neighbours on the level above count
+    QN_WEIGHT_BELOW = 0x20000,    // the neighbours on the level below count
+};
+
+// The heuristic bit of a heuristic code of the settings (1 to 4; any other acts as 1).
+uint32_t QN_HeuristicFlag(int32_t nCode);
+
+// The sort key ComputeWeight left on a node. Keys of wide levels do not fit 32 bits, so the
+// key is kept in two scratch entries: entry 0 holds its low 32 bits and entry 2 its high 32
+// bits (entry 2 is free while the levels are being sorted).
+inline uint64_t QN_WeightKey(const QNCObject* p)
+{
+    const uint64_t lo = p->m_aScratch.size() > 0 ? p->m_aScratch[0] : 0;
+    const uint64_t hi = p->m_aScratch.size() > 2 ? p->m_aScratch[2] : 0;
+    return (hi << 32) | lo;
+}

@@ -1,0 +1,101 @@
+// The layout against its literal reference on many small random diagrams: the saved
+// diagram file must be the same byte for byte.
+#include <gtest/gtest.h>
+
+#include "LayoutFixture.h"
+#include "LiteralLayout.h"
+#include "RandomDiagram.h"
+#include "layout/Alg_RelReduction.h"
+#include "layout/Alg_Sugiyama.h"
+
+namespace {
+
+struct Case
+{
+    const char* name;
+    RandomDiagramOptions options;
+    uint64_t firstSeed;
+    int count;
+};
+
+void CompareOn(const Case& c)
+{
+    DefaultsGuard defaults;
+    for (int k = 0; k < c.count; ++k) {
+        const uint64_t seed = c.firstSeed + k;
+        LayoutDoc fast, reference;
+        BuildRandomDiagram(fast, seed, c.options);
+        BuildRandomDiagram(reference, seed, c.options);
+        ASSERT_EQ(SaveBytes(fast.doc), SaveBytes(reference.doc)) << "the two builds differ, seed " << seed;
+
+        fast.doc.Generate();
+        literal::Generate(reference.doc);
+
+        ASSERT_EQ(CheckInvariants(fast.doc), "") << c.name << " seed " << seed;
+        if (SaveBytes(fast.doc) != SaveBytes(reference.doc)) {
+            EXPECT_EQ(DumpDocument(fast.doc), DumpDocument(reference.doc));
+            FAIL() << "the saved files differ: " << c.name << " seed " << seed;
+        }
+        ASSERT_EQ(fast.doc.PeekError(), nullptr);
+    }
+}
+
+}  // namespace
+
+TEST(LayoutEquivalence, AcyclicDiagramsGiveTheSameFile) { CompareOn({"acyclic", {24, false, false, true}, 1, 150}); }
+
+TEST(LayoutEquivalence, DiagramsWithCyclesGiveTheSameFile) { CompareOn({"with cycles", {20, true, false, true}, 1000, 60}); }
+
+TEST(LayoutEquivalence, ChainedAndUnpushableNodesGiveTheSameFile)
+{
+    CompareOn({"odd node flags", {20, false, true, true}, 2000, 60});
+}
+
+TEST(LayoutEquivalence, LargerDiagramsGiveTheSameFile) { CompareOn({"larger", {60, false, false, true}, 3000, 10}); }
+
+// The stages one by one, so that a difference points at its stage.
+TEST(LayoutEquivalence, EachStageMatchesItsLiteralVersion)
+{
+    DefaultsGuard defaults;
+    for (uint64_t seed = 5000; seed < 5080; ++seed) {
+        RandomDiagramOptions options;
+        options.allowCycles = seed % 4 == 0;
+        LayoutDoc fast, reference;
+        BuildRandomDiagram(fast, seed, options);
+        BuildRandomDiagram(reference, seed, options);
+        for (CQuarnelDoc* doc : {&fast.doc, &reference.doc}) {
+            doc->m_bRecordUndo = false;
+            doc->m_bAutoRecalcTracks = false;
+        }
+
+        Alg_RelReduction(&fast.doc).Run();
+        literal::ReduceRelations(reference.doc);
+        ASSERT_EQ(fast.RelationsText(), reference.RelationsText()) << "reduction, seed " << seed;
+
+        Alg_Sugiyama sugiyama(&fast.doc);
+        sugiyama.AssignLevels();
+        literal::AssignLevels(reference.doc);
+        ASSERT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false)) << "levels, seed " << seed;
+
+        for (CQuarnelDoc* doc : {&fast.doc, &reference.doc})
+            for (QNCObject* p : std::vector<QNCObject*>(doc->m_lstNodes.begin(), doc->m_lstNodes.end()))
+                if (auto* s = DynamicDowncast<QNCStratum>(p))
+                    for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
+                        if (!doc->FillRelation(s->m_aOutRelations[i]))
+                            doc->ClearRelation(s->m_aOutRelations[i]);
+        ASSERT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false)) << "paths, seed " << seed;
+
+        for (int level = 0; level < fast.doc.m_nLevels; ++level)
+            ASSERT_EQ(fast.doc.CountCrossings(level), literal::CountCrossings(reference.doc, level))
+                << "count, seed " << seed << " level " << level;
+
+        sugiyama.ReduceCrossings();
+        literal::ReduceCrossings(reference.doc);
+        ASSERT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false)) << "crossings, seed " << seed;
+
+        sugiyama.PlaceHorizontally();
+        literal::PlaceHorizontally(reference.doc);
+        ASSERT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false)) << "placement, seed " << seed;
+        ASSERT_EQ(CheckInvariants(fast.doc), "") << "seed " << seed;
+    }
+}
