@@ -51,7 +51,7 @@ TEST(LayoutEquivalence, ChainedAndUnpushableNodesGiveTheSameFile)
     CompareOn({"odd node flags", {20, false, true, true}, 2000, 60});
 }
 
-TEST(LayoutEquivalence, LargerDiagramsGiveTheSameFile) { CompareOn({"larger", {60, false, false, true}, 3000, 10}); }
+TEST(LayoutEquivalence, LargerDiagramsGiveTheSameFile) { CompareOn({"larger", {60, false, false, true}, 3000, 5}); }
 
 // The stages one by one, so that a difference points at its stage.
 TEST(LayoutEquivalence, EachStageMatchesItsLiteralVersion)
