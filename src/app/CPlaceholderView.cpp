@@ -2,6 +2,7 @@
 
 #include "app/CQuarnelApp.h"
 #include "framework/CDC.h"
+#include "model/QN_Hint.h"
 
 const CCommandMap& CPlaceholderView::GetThisCommandMap()
 {
@@ -14,6 +15,8 @@ CPlaceholderView::CPlaceholderView(QWidget* pParent) : CView(pParent) {}
 void CPlaceholderView::OnUpdate(CView* pSender, long lHint, CObject* pHint)
 {
     ++m_nUpdateCount;
+    const QN_Hint* hint = DynamicDowncast<QN_Hint>(pHint);
+    m_nLastHintFlags = hint ? hint->m_nFlags : 0;
     CView::OnUpdate(pSender, lHint, pHint);
 }
 

@@ -11,8 +11,10 @@ class CPlaceholderView : public CView
 public:
     explicit CPlaceholderView(QWidget* pParent = nullptr);
     void OnDraw(CDC* pDC) override;
-    // Times painted (tests see the repaints of UpdateAllViews).
+    void OnUpdate(CView* pSender, long lHint, CObject* pHint) override;
+
+    // What reached the view (tests see the notices of UpdateAllViews and the repaints).
     int m_nPaintCount = 0;
     int m_nUpdateCount = 0;
-    void OnUpdate(CView* pSender, long lHint, CObject* pHint) override;
+    int m_nLastHintFlags = 0;  // of the last QN_Hint, 0 for none
 };

@@ -3,8 +3,6 @@
 #include "app/CAboutDialog.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
-#include "app/CPlaceholderView.h"
-#include "view/CQuarnelView.h"
 #include "app/CQuarnelDocHost.h"
 #include "app/CQuarnelViewHost.h"
 #include "app/CShellRequestServer.h"
@@ -16,6 +14,7 @@
 #include "model/QN_AppDefaults.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
+#include "view/CQuarnelView.h"
 
 #include <QCoreApplication>
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QTimer>
 #include <unistd.h>
 
@@ -22,7 +23,11 @@ CShellRequestServer::CShellRequestServer(Handler handler, QObject* pParent)
     connect(m_pServer, &QLocalServer::newConnection, this, &CShellRequestServer::OnNewConnection);
 }
 
-CShellRequestServer::~CShellRequestServer() { m_pServer->close(); }
+CShellRequestServer::~CShellRequestServer()
+{
+    m_pServer->close();
+    m_pLock.reset();
+}
 
 QString CShellRequestServer::DefaultName()
 {
@@ -34,17 +39,20 @@ QString CShellRequestServer::DefaultName()
 
 bool CShellRequestServer::Listen(const QString& name)
 {
+    // The channel belongs to whoever holds its lock file; a lock left by a program that ended
+    // is taken over (QLockFile checks its process). Only then is a left-over socket removed:
+    // listening would otherwise replace the socket of a running instance.
+    m_pLock = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
+    m_pLock->setStaleLockTime(0);
+    if (!m_pLock->tryLock(0)) {
+        m_pLock.reset();
+        return false;
+    }
+    QLocalServer::removeServer(name);
     if (m_pServer->listen(name))
         return true;
-    if (m_pServer->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // A socket nobody answers on is left over from a program that ended: take its place.
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(500))
-        return false;
-    QLocalServer::removeServer(name);
-    return m_pServer->listen(name);
+    m_pLock.reset();
+    return false;
 }
 
 bool CShellRequestServer::IsListening() const { return m_pServer->isListening(); }

@@ -8,9 +8,11 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLocalServer;
+class QLockFile;
 class QLocalSocket;
 
 class CShellRequestServer : public QObject
@@ -23,6 +25,7 @@ public:
     ~CShellRequestServer() override;
 
     // Listens on the channel; false when another instance does (or the socket cannot be made).
+    // The channel is taken with a lock file beside the socket, held while listening.
     bool Listen(const QString& name = DefaultName());
     bool IsListening() const;
 
@@ -38,4 +41,5 @@ private:
 
     Handler m_handler;
     QLocalServer* m_pServer;
+    std::unique_ptr<QLockFile> m_pLock;  // held while listening
 };

@@ -26,8 +26,9 @@ int CDialog::DoModal()
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
-void CDialog::showEvent(QShowEvent* pEvent)
+void CDialog::setVisible(bool bVisible)
 {
-    EnsureInitialized();
-    QDialog::showEvent(pEvent);
+    if (bVisible)
+        EnsureInitialized();
+    QDialog::setVisible(bVisible);
 }

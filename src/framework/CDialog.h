@@ -30,9 +30,10 @@ public:
     using Runner = std::function<int(CDialog&)>;
     static void SetModalRunner(Runner runner);
 
-protected:
-    void showEvent(QShowEvent* pEvent) override;
+    // Showing makes the controls first, so that the dialog is sized to them.
+    void setVisible(bool bVisible) override;
 
+protected:
     unsigned m_nIDHelp;
 
 private:

@@ -7,6 +7,7 @@
 #include "framework/CDocManager.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CMDIChildWnd.h"
+#include "framework/CMDIFrameWnd.h"
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
 #include "framework/Cp1252.h"
@@ -78,6 +79,8 @@ void CDocumentHost::UpdateFrameCounts()
     const std::string& title = m_pDocument->GetTitle();
     for (size_t i = 0; i < frames.size(); ++i)
         frames[i]->SetFrameTitle(frames.size() == 1 ? title : title + ":" + std::to_string(i + 1));
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
+        app->m_pMainWnd->OnUpdateFrameTitle();
 }
 
 void CDocumentHost::SetPathName(const std::string& path, bool bAddToRecent)

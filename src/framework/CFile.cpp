@@ -109,9 +109,12 @@ bool CMirrorFile::Open(const std::string& fileName, unsigned nOpenFlags, CFileEx
     mode_t mode;
     struct stat st;
     if (::stat(m_strTarget.c_str(), &st) == 0) {
-        // The rename would replace a file the user may not write: refuse as the platform does.
+        // The rename would replace a file the user may not write, or one nobody may write (the
+        // read-only file, which stays read-only for the administrator too): refuse it.
         if (::access(m_strTarget.c_str(), W_OK) != 0)
             return Fail(pError, errno, fileName);
+        if ((st.st_mode & 0222) == 0)
+            return Fail(pError, EACCES, fileName);
         if (!S_ISREG(st.st_mode))
             return Fail(pError, EISDIR, fileName);
         mode = st.st_mode & 07777;

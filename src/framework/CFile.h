@@ -2,8 +2,8 @@
 // writing; a CMirrorFile opened for writing writes to a temporary file beside the target
 // (same folder, so the final rename stays on one file system) and replaces the target only
 // when it is closed, so a failure or an abort leaves the target as it was. A target that
-// exists but may not be written is refused (access denied) rather than replaced behind the
-// user's back. Failures are CFileException (model/CArchive.h). Standard C++ and POSIX only.
+// exists but may not be written (or that nobody may write: a read-only file) is refused
+// (access denied) rather than replaced behind the user's back, as renaming alone would. Failures are CFileException (model/CArchive.h). Standard C++ and POSIX only.
 #pragma once
 
 #include <cstddef>

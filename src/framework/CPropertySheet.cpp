@@ -17,6 +17,16 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* pParent, int iSe
     setWindowTitle(caption);
 }
 
+CPropertySheet::~CPropertySheet()
+{
+    for (const QPointer<CPropertyPage>& page : m_pages)
+        if (page && page->parent()) {
+            if (m_pStack)
+                m_pStack->removeWidget(page);
+            page->setParent(nullptr);
+        }
+}
+
 void CPropertySheet::AddPage(CPropertyPage* pPage)
 {
     if (pPage)
@@ -25,7 +35,7 @@ void CPropertySheet::AddPage(CPropertyPage* pPage)
 
 CPropertyPage* CPropertySheet::GetPage(int nPage) const
 {
-    return nPage >= 0 && nPage < GetPageCount() ? m_pages[static_cast<size_t>(nPage)] : nullptr;
+    return nPage >= 0 && nPage < GetPageCount() ? m_pages[static_cast<size_t>(nPage)].data() : nullptr;
 }
 
 CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(m_nActive); }
@@ -43,6 +53,8 @@ bool CPropertySheet::OnInitDialog()
     layout->addWidget(m_pTabs);
     layout->addWidget(m_pStack, 1);
     for (CPropertyPage* page : m_pages) {
+        if (!page)
+            continue;
         m_pTabs->addTab(page->GetCaption());
         m_pStack->addWidget(page);
     }
@@ -111,7 +123,7 @@ void CPropertySheet::accept()
     if (CPropertyPage* current = GetActivePage(); current && !current->OnKillActive())
         return;
     for (CPropertyPage* page : m_pages)
-        if (page->IsInitialized())
+        if (page && page->IsInitialized())
             page->OnOK();
     QDialog::accept();
 }
@@ -119,7 +131,7 @@ void CPropertySheet::accept()
 void CPropertySheet::reject()
 {
     for (CPropertyPage* page : m_pages)
-        if (page->IsInitialized())
+        if (page && page->IsInitialized())
             page->OnCancel();
     QDialog::reject();
 }

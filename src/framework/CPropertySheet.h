@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <vector>
 
 #include "framework/CDialog.h"
@@ -25,6 +26,8 @@ class CPropertySheet : public CDialog
     Q_OBJECT
 public:
     explicit CPropertySheet(const QString& caption = QString(), QWidget* pParent = nullptr, int iSelectPage = 0);
+    // Gives the pages back to their owner (they are not deleted with the sheet).
+    ~CPropertySheet() override;
 
     // The sheet does not own its pages (they are usually members of the caller's object).
     void AddPage(CPropertyPage* pPage);
@@ -44,7 +47,7 @@ public:
 private:
     QTabBar* m_pTabs = nullptr;
     QStackedWidget* m_pStack = nullptr;
-    std::vector<CPropertyPage*> m_pages;
+    std::vector<QPointer<CPropertyPage>> m_pages;  // a page destroyed first drops out
     int m_nActive = -1;
     int m_nSelectPage;
     bool m_bSwitching = false;

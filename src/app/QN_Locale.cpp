@@ -1,0 +1,5 @@
+#include "app/QN_Locale.h"
+
+#include <clocale>
+
+void QN_UseCLocale() { std::setlocale(LC_ALL, "C"); }

@@ -1,0 +1,255 @@
+// The main frame's placement, the status bar (clock, level and position, progress), the font
+// dialog and the About box, and a picture of the main window.
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include "AppFixture.h"
+#include "app/CAboutDialog.h"
+#include "app/CMainStatusBar.h"
+#include "app/CPlaceholderView.h"
+#include "app/QN_FontDialog.h"
+#include "framework/CToolBar.h"
+#include "model/QN_FieldCodes.h"
+#include "model/QN_Hint.h"
+#include "resources/QN_ResourceIds.h"
+
+TEST(FramePlacement, TheStoredRectangleReadsBackWhateverItsCoordinates)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        CRect rect;
+    };
+    const Case cases[] = {
+        {"0010 0010 0800 0600", true, {10, 10, 800, 600}},
+        {"-008 -008 1928 1208", true, {-8, -8, 1928, 1208}},
+        // A window on a monitor left of the first one: wider than the fixed places.
+        {"-1920 0000 -0100 1000", true, {-1920, 0, -100, 1000}},
+        {"10000 20 12000 900", true, {10000, 20, 12000, 900}},
+        {"10 10 800", false, {}},
+        {"", false, {}},
+        {"a b c d", false, {}},
+        {"99999999999 0 1 1", false, {}},
+    };
+    for (const Case& c : cases) {
+        CRect r;
+        EXPECT_EQ(CMainFrame::ParseFramePos(c.text, &r), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(r, c.rect) << c.text;
+        }
+    }
+    EXPECT_EQ(CMainFrame::FormatFramePos(CRect(-8, 10, 800, 600)), "-008 0010 0800 0600");
+    CRect back;
+    ASSERT_TRUE(CMainFrame::ParseFramePos(CMainFrame::FormatFramePos(CRect(-1920, -8, 0, 1200)), &back));
+    EXPECT_EQ(back, CRect(-1920, -8, 0, 1200));
+}
+
+TEST_F(AppFixture, PlacementIsRestoredAndSavedWithItsShowState)
+{
+    // No stored placement: normal, from (10, 10) to (800, 600).
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pApp->m_nCmdShow, SW_SHOWNORMAL);
+    EXPECT_EQ(Frame()->geometry(), QRect(10, 10, 790, 590));
+    // Closing while maximised keeps the restored rectangle and the flag.
+    Frame()->showMaximized();
+    QCoreApplication::processEvents();
+    CFramePlacement p = Frame()->GetPlacement();
+    EXPECT_TRUE(p.bMaximized);
+    EXPECT_FALSE(p.bIconic);
+    EXPECT_EQ(p.rcNormal, CRect(10, 10, 800, 600));
+    Exit();
+    auto stored = ReadSettings();
+    EXPECT_EQ(stored->GetProfileString("Layout", "MDIFramePos"), "0010 0010 0800 0600");
+    EXPECT_EQ(stored->GetProfileInt("Layout", "MDIFrameIsMaximazed", -1), 1);
+    EXPECT_EQ(stored->GetProfileInt("Layout", "MDIFrameIsIconic", -1), 0);
+
+    struct Case
+    {
+        const char* pos;
+        int iconic, maximized;
+        int show;
+        CRect normal;
+    };
+    QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const Case cases[] = {
+        {"0020 0030 0500 0400", 0, 1, SW_SHOWMAXIMIZED, {20, 30, 500, 400}},
+        {"0020 0030 0500 0400", 1, 1, SW_SHOWMINNOACTIVE, {20, 30, 500, 400}},  // restores to maximised
+        {"0020 0030 0500 0400", 7, 0, SW_SHOWMINNOACTIVE, {20, 30, 500, 400}},  // any non-zero is set
+        // A rectangle on no screen (a monitor that is gone) is not used.
+        {"-9000 -9000 -8000 -8000", 0, 0, SW_SHOWNORMAL, {10, 10, 800, 600}},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(std::string("[Layout]\nMDIFramePos=") + c.pos + "\nMDIFrameIsIconic=" + std::to_string(c.iconic) +
+                      "\nMDIFrameIsMaximazed=" + std::to_string(c.maximized) + "\n");
+        m_pApp.reset();
+        m_pApp = std::make_unique<CQuarnelApp>();
+        m_pApp->m_bRegisterShellTypes = false;
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(m_pApp->m_nCmdShow, c.show) << c.pos;
+        CFramePlacement loaded = CMainFrame::LoadPlacement();
+        EXPECT_EQ(loaded.rcNormal, c.normal) << c.pos << " on a screen of " << screen.width();
+        Exit();
+    }
+}
+
+TEST(StatusBar, ClockShowsTheTimeOrTheDateInFixedForms)
+{
+    QN_DateTime t{1999, 7, 31, 15, 45, 7};
+    EXPECT_EQ(CMainStatusBar::FormatClock("%I:%M %p", t), "03:45 PM");
+    EXPECT_EQ(CMainStatusBar::FormatClock("%m/%d/%y", t), "07/31/99");
+    EXPECT_EQ(CMainStatusBar::FormatClock("%I:%M %p", {2000, 1, 1, 0, 5, 0}), "12:05 AM");
+    EXPECT_EQ(CMainStatusBar::FormatClock("%I:%M %p", {2000, 1, 1, 12, 0, 0}), "12:00 PM");
+    EXPECT_EQ(CMainStatusBar::FormatClock("%H:%M:%S %% %q", t), "15:45:07 % %q");
+}
+
+TEST_F(AppFixture, StatusBarPanesClockClickAndProgress)
+{
+    QN_Clock previous = QN_SetClock([] { return QN_DateTime{1999, 7, 31, 15, 45, 0}; });
+    ASSERT_TRUE(Start());
+    Frame()->resize(900, 600);
+    QCoreApplication::processEvents();
+    CMainStatusBar* bar = m_pApp->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetCount(), 6);
+    EXPECT_EQ(bar->GetItemID(5), unsigned(ID_INDICATOR_CLOCK));
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("For Help, press F1"));
+    bar->OnTimer();
+    EXPECT_EQ(bar->GetPaneText(5), QStringLiteral("03:45 PM"));
+
+    // A click elsewhere changes nothing; a click on the clock shows the date at the next tick.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->GetItemRect(1).center());
+    bar->OnTimer();
+    EXPECT_EQ(bar->GetPaneText(5), QStringLiteral("03:45 PM"));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->GetItemRect(5).center());
+    EXPECT_EQ(bar->GetPaneText(5), QStringLiteral("03:45 PM"));
+    bar->OnTimer();
+    EXPECT_EQ(bar->GetPaneText(5), QStringLiteral("07/31/99"));
+
+    bar->SetLevelPositionText(3, 120);
+    EXPECT_EQ(bar->GetPaneText(1), QStringLiteral("Level : 3  Position : 120"));
+
+    // The progress bar: hidden except during the operation, 0-50 after the caption.
+    QProgressBar* progress = bar->GetProgressCtrl();
+    EXPECT_FALSE(progress->isVisible());
+    bar->BeginProgress(IDS_PROGRESS_IMPORT_STRATA);
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Importing strata:"));
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->minimum(), 0);
+    EXPECT_EQ(progress->maximum(), 50);
+    EXPECT_EQ(progress->width(), 150);
+    EXPECT_GT(progress->x(), bar->GetItemRect(0).left() + 5);
+    bar->SetProgressPos(25);
+    EXPECT_EQ(progress->value(), 25);
+    bar->SetProgressPos(80);
+    EXPECT_EQ(progress->value(), 50);
+    bar->EndProgress();
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(bar->GetPaneText(0), QString());
+    QN_SetClock(previous);
+}
+
+TEST_F(AppFixture, SetFontTakesFaceAndStyleKeepsTheSizeAndTellsEveryView)
+{
+    ASSERT_TRUE(Start());
+    auto* view = new CPlaceholderView;  // records what reaches the document's views
+    Docs().front()->AddView(view);
+    m_pApp->m_lfFont.lfHeight = -14;
+    QStringList offered;
+    CDialog::SetModalRunner([&](CDialog& dialog) {
+        auto* font = qobject_cast<QN_FontDialog*>(&dialog);
+        EXPECT_NE(font, nullptr);
+        if (!font)
+            return int(IDCANCEL);
+        EXPECT_EQ(font->GetFaceName(), QStringLiteral("Liberation Sans"));  // starts at the font ("Arial")
+        font->SelectFace(QStringLiteral("Liberation Serif"));
+        offered = font->GetStyles();
+        EXPECT_TRUE(font->SelectStyle(QStringLiteral("Bold")));
+        font->SetUnderline(true);
+        font->accept();
+        return int(IDOK);
+    });
+    Frame()->ExecuteCommand(ID_VIEW_SET_FONT);
+    CDialog::SetModalRunner(nullptr);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Bold")));
+    EXPECT_EQ(LogFontFaceName(m_pApp->m_lfFont), "Liberation Serif");
+    EXPECT_EQ(m_pApp->m_lfFont.lfWeight, 700);
+    EXPECT_EQ(m_pApp->m_lfFont.lfUnderline, 1);
+    EXPECT_EQ(m_pApp->m_lfFont.lfHeight, -14);  // the size stays
+    EXPECT_EQ(view->m_nLastHintFlags, QN_HINT_FONT);
+
+    // Cancel changes nothing.
+    LOGFONT before = m_pApp->m_lfFont;
+    int updates = view->m_nUpdateCount;
+    CDialog::SetModalRunner([](CDialog&) { return int(IDCANCEL); });
+    Frame()->ExecuteCommand(ID_VIEW_SET_FONT);
+    CDialog::SetModalRunner(nullptr);
+    EXPECT_EQ(std::memcmp(&before, &m_pApp->m_lfFont, sizeof before), 0);
+    EXPECT_EQ(view->m_nUpdateCount, updates);
+    delete view;
+}
+
+TEST_F(AppFixture, SetColorsCopiesTheDialogsColoursAndRepaints)
+{
+    ASSERT_TRUE(Start());
+    auto* view = new CPlaceholderView;
+    Docs().front()->AddView(view);
+    CQuarnelApp::s_runColorsDialog = [](QWidget*, std::array<COLORREF, CQuarnelApp::ColorCount>& colors) {
+        colors[2] = RGB(255, 0, 0);
+        return true;
+    };
+    Frame()->ExecuteCommand(ID_VIEW_SET_COLORS);
+    CQuarnelApp::s_runColorsDialog = nullptr;
+    EXPECT_EQ(m_pApp->m_aColors[2], RGB(255, 0, 0));
+    EXPECT_EQ(view->m_nLastHintFlags, QN_HINT_COLORS | QN_HINT_REPAINT);
+    EXPECT_GE(m_ui.m_nWaitCount, 1);
+    EXPECT_EQ(m_ui.m_nWaitDepth, 0);
+    delete view;
+}
+
+TEST_F(AppFixture, AboutBoxClosesWithOkOrEscapeAndChangesNothing)
+{
+    ASSERT_TRUE(Start());
+    for (bool escape : {false, true}) {
+        CAboutDialog about(Frame());
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        EXPECT_TRUE(about.windowTitle().contains(QStringLiteral("Quarnel")));
+        if (escape)
+            QTest::keyClick(&about, Qt::Key_Escape);
+        else
+            QTest::keyClick(&about, Qt::Key_Return);
+        EXPECT_FALSE(about.isVisible());
+        EXPECT_EQ(about.result(), escape ? QDialog::Rejected : QDialog::Accepted);
+    }
+    EXPECT_EQ(Docs().size(), 1u);
+    EXPECT_FALSE(Docs().front()->GetDocument()->IsModified());
+}
+
+TEST_F(AppFixture, ScreenshotOfTheMainWindow)
+{
+    ASSERT_TRUE(Start());
+    Frame()->resize(900, 640);
+    QApplication::processEvents();
+    if (CMDIChildWnd* child = Frame()->MDIGetActive()) {
+        QSize area = Frame()->GetMdiArea()->viewport()->size();
+        child->setGeometry(8, 8, area.width() - 60, area.height() - 40);
+    }
+    m_pApp->GetStatusBar()->SetLevelPositionText(0, 0);
+    QApplication::processEvents();
+    QImage picture = Frame()->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QStringLiteral("/tmp/quarnel-shell.png")));
+    // The picture holds the menu bar, the toolbar, the status bar and the diagram window.
+    EXPECT_TRUE(Frame()->menuBar()->isVisible());
+    EXPECT_TRUE(m_pApp->GetMainFrame()->GetToolBar()->isVisible());
+    EXPECT_TRUE(m_pApp->GetStatusBar()->isVisible());
+    EXPECT_EQ(Frame()->GetChildFrames().size(), 1u);
+}

@@ -1,0 +1,212 @@
+// The application's settings: read at start-up with their defaults and corrections, written at
+// exit, and the C locale of the program whatever the user's language.
+#include <QGuiApplication>
+#include <QPalette>
+#include <clocale>
+#include <cstdlib>
+
+#include "AppFixture.h"
+#include "app/CMainStatusBar.h"
+#include "framework/CView.h"
+#include "model/CQuarnelDoc.h"
+
+extern bool g_bGermanLocale;
+
+namespace {
+
+std::string Value(QN_Profile& p, const char* section, const char* entry)
+{
+    return p.GetProfileString(section, entry, "<absent>");
+}
+
+}  // namespace
+
+TEST_F(AppFixture, StartUpWithAnEmptySettingsFolderMakesOneEmptyDiagramAndExitWritesTheDefaults)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Docs().size(), 1u);
+    auto* doc = DynamicDowncast<CQuarnelDoc>(Docs().front()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "Quarn1");
+    EXPECT_EQ(doc->m_nWidth, 50);
+    EXPECT_EQ(doc->m_nLevels, 15);
+    EXPECT_TRUE(doc->m_lstNodes.empty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_TRUE(Frame()->IsShowingDocumentMenu());
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - Quarn1"));
+    // Nothing is written before the exit.
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath())));
+
+    Exit();
+    auto stored = ReadSettings();
+    EXPECT_EQ(Value(*stored, "Layout", "Font"), "Arial,-10,0,0,0,400,0,0,0,0,0,0,0,0");
+    EXPECT_EQ(Value(*stored, "Layout", "Positions"), "50");
+    EXPECT_EQ(Value(*stored, "Layout", "Levels"), "15");
+    EXPECT_EQ(Value(*stored, "Layout", "Grid"), "1");
+    EXPECT_EQ(Value(*stored, "Layout", "Relation direction"), "1");
+    EXPECT_EQ(Value(*stored, "Layout", "3dLook"), "1");
+    EXPECT_EQ(Value(*stored, "Layout", "MDIFramePos"), "0010 0010 0800 0600");
+    EXPECT_EQ(Value(*stored, "Layout", "MDIFrameIsIconic"), "0");
+    EXPECT_EQ(Value(*stored, "Layout", "MDIFrameIsMaximazed"), "0");
+    EXPECT_EQ(Value(*stored, "Colors", "Stratum rectangle colour"), "RGB(0,0,0)");
+    EXPECT_EQ(Value(*stored, "Colors", "Selected label text colour"), "RGB(0,255,255)");
+    EXPECT_EQ(Value(*stored, "Colors", "Grid colour"), "RGB(128,128,128)");
+    EXPECT_EQ(Value(*stored, "Colors", "Selected Stratum Background colour"), "RGB(255,0,255)");
+    QColor window = QGuiApplication::palette().color(QPalette::Base);
+    EXPECT_EQ(Value(*stored, "Colors", "Diagram"), CQuarnelApp::FormatColor(RGB(window.red(), window.green(), window.blue())));
+    EXPECT_EQ(Value(*stored, "Colors", "Background colour"), "<absent>");
+    EXPECT_NE(Value(*stored, "Diagram settings", "crossings reduction passes"), "<absent>");
+    EXPECT_NE(Value(*stored, "Layout-Summary", "State"), "<absent>");  // the toolbar's place
+}
+
+TEST_F(AppFixture, SettingsWrittenAtExitReadBackUnchanged)
+{
+    const std::string text =
+        "[Colors]\n"
+        "Stratum rectangle colour=RGB(1,2,3)\n"
+        "Selected stratum rectangle colour=RGB(4,5,6)\n"
+        "Label text colour=RGB(7,8,9)\n"
+        "Selected label text colour=RGB(10,11,12)\n"
+        "Relation colour=RGB(13,14,15)\n"
+        "Selected relation colour=RGB(16,17,18)\n"
+        "Contemporary relation label colour=RGB(19,20,21)\n"
+        "Selected contemporary relation colour=RGB(22,23,24)\n"
+        "Grid colour=RGB(25,26,27)\n"
+        "Diagram=RGB(250,240,230)\n"
+        "Unselected Stratum Background colour=RGB(28,29,30)\n"
+        "Selected Stratum Background colour=RGB(31,32,33)\n"
+        "[Layout]\n"
+        "Positions=70\n"
+        "Levels=20\n"
+        "Grid=0\n"
+        "Relation direction=0\n"
+        "3dLook=5\n"
+        "Font=Liberation Serif,-12,0,0,0,700,1,0,0,0,0,0,0,0\n"
+        "MDIFramePos=0100 0050 0700 0550\n"
+        "MDIFrameIsIconic=0\n"
+        "MDIFrameIsMaximazed=0\n"
+        "[Diagram settings]\n"
+        "crossings reduction passes=7\n"
+        "new stratum label text=S&N\n"
+        "[Recent File List]\n"
+        "File1=/tmp/one.qn\n"
+        "File2=/tmp/two.qn\n";
+    WriteSettings(text);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pApp->m_aColors[9], RGB(250, 240, 230));
+    EXPECT_EQ(m_pApp->m_nDefaultPositions, 70);
+    EXPECT_EQ(m_pApp->m_b3dLook, 5);
+    EXPECT_EQ(LogFontFaceName(m_pApp->m_lfFont), "Liberation Serif");
+    EXPECT_EQ(m_pApp->m_lfFont.lfWeight, 700);
+    EXPECT_EQ(m_pApp->m_defaultProperties.m_nCrossingPasses, 7);
+    auto* doc = DynamicDowncast<CQuarnelDoc>(Docs().front()->GetDocument());
+    EXPECT_EQ(doc->m_nWidth, 70);  // a new diagram takes the stored default extent
+    EXPECT_EQ(doc->m_nLevels, 20);
+    Exit();
+
+    std::vector<QN_MemoryProfile::Section> before = QN_IniProfile::Parse(text);
+    auto after = ReadSettings();
+    for (const auto& section : before)
+        for (const auto& entry : section.entries)
+            EXPECT_EQ(after->GetProfileString(section.name, entry.name, "<absent>"), entry.value)
+                << section.name << " / " << entry.name;
+}
+
+TEST_F(AppFixture, ADamagedSettingsFileGivesTheDefaults)
+{
+    std::string junk = "\x01\x02[[[Layout\nPositions\n=\xff\xfe\x00\x00garbage]]\n[Colors\nDiagram=(\n";
+    junk += std::string("\0\0\x80\x81", 4);
+    WriteSettings(junk);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pApp->m_nDefaultPositions, 50);
+    EXPECT_EQ(m_pApp->m_nDefaultLevels, 15);
+    EXPECT_EQ(m_pApp->m_aColors[3], RGB(0, 255, 255));
+    EXPECT_EQ(LogFontFaceName(m_pApp->m_lfFont), "Arial");
+    EXPECT_EQ(m_pApp->m_lfFont.lfHeight, -10);
+    EXPECT_EQ(m_pApp->m_lfFont.lfWeight, 400);
+    EXPECT_EQ(Docs().size(), 1u);
+}
+
+TEST_F(AppFixture, OutOfRangeValuesAreCorrectedOnLoad)
+{
+    struct Case
+    {
+        const char* positions;
+        const char* levels;
+        int expectedPositions;
+        int expectedLevels;
+    };
+    // Raised to the lower bounds; 100000 stays; beyond the sanity bounds (1,000,000 positions,
+    // 100,000 levels) a value is cut, so that a damaged file cannot make new diagrams allocate
+    // without limit.
+    const Case cases[] = {
+        {"3", "0", 10, 2},
+        {"100000", "99999", 100000, 99999},
+        {"2000000000", "99999999", 1000000, 100000},
+        {"-5", "-2147483648", 10, 2},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(std::string("[Layout]\nPositions=") + c.positions + "\nLevels=" + c.levels +
+                      "\nFont=,,12\n");
+        m_pApp->SetRegistryKey("Varnix");
+        m_pApp->LoadSettings();
+        EXPECT_EQ(m_pApp->m_nDefaultPositions, c.expectedPositions) << c.positions;
+        EXPECT_EQ(m_pApp->m_nDefaultLevels, c.expectedLevels) << c.levels;
+        // Two commas and 12: no face, height 0 -> -10, width 12, weight 0 -> 400.
+        EXPECT_EQ(LogFontFaceName(m_pApp->m_lfFont), "");
+        EXPECT_EQ(m_pApp->m_lfFont.lfHeight, -10);
+        EXPECT_EQ(m_pApp->m_lfFont.lfWidth, 12);
+        EXPECT_EQ(m_pApp->m_lfFont.lfWeight, 400);
+    }
+    WriteSettings("[Layout]\nFont=" + std::string(40, 'F') + "\n");
+    m_pApp->SetRegistryKey("Varnix");
+    m_pApp->LoadSettings();
+    EXPECT_EQ(LogFontFaceName(m_pApp->m_lfFont), std::string(31, 'F'));
+}
+
+TEST(AppSettings, ColourTextForm)
+{
+    const COLORREF def = RGB(9, 9, 9);
+    struct Case
+    {
+        const char* text;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {"RGB(0,255,255)", RGB(0, 255, 255)},
+        {"RGB(300,-1,7)", RGB(44, 255, 7)},  // each number cut to its low byte
+        {"RGB(10,20)", def},                 // a missing comma: the default
+        {"(1,2,3)", RGB(1, 2, 3)},           // what stands before "(" does not matter
+        {"", def},
+        {"RGB 1,2,3", def},
+        {"RGB( 4 , 5 ,6 trailing", RGB(4, 5, 6)},
+        {"RGB(99999999999999999999,1,1)", RGB(0, 1, 1)},  // saturates, no undefined behaviour
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CQuarnelApp::ParseColor(c.text, def), c.expected) << c.text;
+    EXPECT_EQ(CQuarnelApp::FormatColor(RGB(0, 255, 255)), "RGB(0,255,255)");
+}
+
+TEST_F(AppFixture, NumbersAndTimesDoNotFollowTheUsersLocale)
+{
+    if (!g_bGermanLocale)
+        GTEST_SKIP() << "no de_DE locale could be made on this machine";
+    // The environment asks for German; the program runs in the C locale all the same.
+    EXPECT_STREQ(std::getenv("LC_ALL"), "de_DE.UTF-8");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 2.5);
+    EXPECT_STREQ(buffer, "2.5");
+    EXPECT_EQ(std::strtod("2.5", nullptr), 2.5);
+
+    // Even with the C library switched to German on purpose, the program's own forms stay.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    std::snprintf(buffer, sizeof buffer, "%.1f", 2.5);
+    EXPECT_STREQ(buffer, "2,5");  // the C library's form has changed ...
+    QN_DateTime t{1999, 7, 31, 15, 45, 0};
+    EXPECT_EQ(CMainStatusBar::FormatClock("%I:%M %p", t), "03:45 PM");  // ... the clock's has not
+    EXPECT_EQ(CMainStatusBar::FormatClock("%m/%d/%y", t), "07/31/99");
+    EXPECT_EQ(CMainFrame::FormatFramePos(CRect(-8, 10, 1000, 20)), "-008 0010 1000 0020");
+    std::setlocale(LC_ALL, "C");
+}

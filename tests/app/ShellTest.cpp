@@ -1,0 +1,306 @@
+// The command line, the requests of the shell and other starts, the request channel and the
+// desktop registration.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/CQuarnelCommandLineInfo.h"
+#include "app/CShellRequestServer.h"
+#include "app/QN_ShellIntegration.h"
+#include "app/QN_ShellRequest.h"
+
+using Cmd = CQuarnelCommandLineInfo;
+
+TEST(CommandLine, ParsesFilesAndSwitchesAsATable)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        Cmd::ShellCommand command;
+        std::string file;
+        std::string printer, driver, port;
+        bool embedding;
+    };
+    const Case cases[] = {
+        {{}, Cmd::FileNew, "", "", "", "", false},
+        {{"site.qn"}, Cmd::FileOpen, "site.qn", "", "", "", false},
+        // On Linux "/" starts absolute paths: it is a switch only for exactly a switch name.
+        {{"/home/anna/site.qn"}, Cmd::FileOpen, "/home/anna/site.qn", "", "", "", false},
+        {{"/p"}, Cmd::FilePrint, "", "", "", "", false},
+        {{"/p", "/tmp/a.qn"}, Cmd::FilePrint, "/tmp/a.qn", "", "", "", false},
+        {{"/pt", "/tmp/a.qn", "Laser", "drv", "lpt1"}, Cmd::FilePrintTo, "/tmp/a.qn", "Laser", "drv", "lpt1", false},
+        {{"-PT", "a.qn", "Laser"}, Cmd::FilePrintTo, "a.qn", "Laser", "", "", false},
+        {{"/pt"}, Cmd::FilePrintTo, "", "", "", "", false},
+        {{"/print"}, Cmd::FileOpen, "/print", "", "", "", false},  // a file in the root folder
+        {{"/dde"}, Cmd::FileDDE, "", "", "", "", false},
+        {{"-DDE"}, Cmd::FileDDE, "", "", "", "", false},
+        {{"-dde", "/tmp/x.qn"}, Cmd::FileDDE, "/tmp/x.qn", "", "", "", false},
+        {{"-Unregister"}, Cmd::AppUnregister, "", "", "", "", false},
+        {{"/unregserver", "/Embedding"}, Cmd::AppUnregister, "", "", "", "", true},
+        {{"-embedding"}, Cmd::FileNew, "", "", "", "", true},
+        {{"-x", "a.qn"}, Cmd::FileOpen, "a.qn", "", "", "", false},  // unknown switches are ignored
+        {{"a.qn", "b.qn"}, Cmd::FileOpen, "a.qn", "", "", "", false},  // one file only
+        {{"-", "a.qn"}, Cmd::FileOpen, "-", "", "", "", false},
+        {{"/", "x"}, Cmd::FileOpen, "/", "", "", "", false},
+    };
+    for (const Case& c : cases) {
+        Cmd info;
+        info.ParseCommandLine(c.args);
+        std::string where;
+        for (const auto& a : c.args)
+            where += a + " ";
+        EXPECT_EQ(info.m_nShellCommand, c.command) << where;
+        EXPECT_EQ(info.m_strFileName, c.file) << where;
+        EXPECT_EQ(info.m_strPrinterName, c.printer) << where;
+        EXPECT_EQ(info.m_strDriverName, c.driver) << where;
+        EXPECT_EQ(info.m_strPortName, c.port) << where;
+        EXPECT_EQ(info.m_bRunEmbedded, c.embedding) << where;
+    }
+}
+
+TEST(CommandLine, TheDdeSwitchWithAFileIsARequestForARunningInstance)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string request;
+    };
+    const Case cases[] = {
+        {{"-dde", "/tmp/a b.qn"}, "[open(\"/tmp/a b.qn\")]"},
+        {{"-dde", "-p", "/tmp/a.qn"}, "[print(\"/tmp/a.qn\")]"},
+        {{"-p", "-dde", "/tmp/a.qn"}, "[print(\"/tmp/a.qn\")]"},
+        {{"-dde", "-pt", "/tmp/a.qn", "P", "D", "O"}, "[printto(\"/tmp/a.qn\",\"P\",\"D\",\"O\")]"},
+        {{"-dde", "/tmp/say \"hi\".qn"}, "[open(\"/tmp/say \"\"hi\"\".qn\")]"},
+        {{"-dde"}, ""},
+        {{"/tmp/a.qn"}, ""},
+    };
+    for (const Case& c : cases) {
+        Cmd info;
+        info.ParseCommandLine(c.args);
+        EXPECT_EQ(info.GetShellRequest(), c.request);
+    }
+    Cmd relative;
+    relative.ParseCommandLine({"-dde", "rel/x.qn"});
+    std::string request = relative.GetShellRequest();
+    auto parsed = QN_ShellRequest::Parse(request);
+    ASSERT_TRUE(parsed.has_value()) << request;
+    EXPECT_EQ(parsed->path.front(), '/');  // named absolutely for the other instance
+    EXPECT_TRUE(parsed->path.ends_with("/rel/x.qn"));
+}
+
+TEST(ShellRequest, ParsingIsStrict)
+{
+    struct Case
+    {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"[open(\"/tmp/a.qn\")]", true},
+        {"[print(\"/tmp/a.qn\")]", true},
+        {"[printto(\"/tmp/a.qn\",\"Laser\",\"winspool\",\"Ne00:\")]", true},
+        {"[open(\"/tmp/say \"\"hi\"\".qn\")]", true},
+        {"[open(\"/tmp/a)].qn\")]", true},
+        {"[OPEN(\"/tmp/a.qn\")]", false},
+        {"[open(\"tmp/a.qn\")]", false},           // not absolute
+        {"[open(\"\")]", false},
+        {"[open(/tmp/a.qn)]", false},               // unquoted
+        {"[open(\"/tmp/a.qn\")][open(\"/b\")]", false},
+        {"[open(\"/tmp/a.qn\",\"x\")]", false},    // too many arguments
+        {"[printto(\"/tmp/a.qn\",\"x\")]", false},  // too few
+        {"[open(\"/tmp/a.qn\") ]", false},
+        {" [open(\"/tmp/a.qn\")]", false},
+        {"[open(\"/tmp/a\nb\")]", false},           // control characters
+        {"[open(\"/tmp/a.qn\")", false},
+        {"[open(\"/tmp/a.qn)]", false},             // unterminated quote
+        {"[exec(\"/bin/sh\")]", false},
+        {"[open(\"/" + std::string(5000, 'a') + "\")]", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QN_ShellRequest::Parse(c.text).has_value(), c.ok) << c.text.substr(0, 80);
+    auto quoted = QN_ShellRequest::Parse("[printto(\"/a\",\"P \"\"1\"\"\",\"\",\"O\")]");
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->verb, QN_ShellRequest::PrintTo);
+    EXPECT_EQ(quoted->printer, "P \"1\"");
+    EXPECT_EQ(quoted->driver, "");
+    EXPECT_EQ(quoted->Format(), "[printto(\"/a\",\"P \"\"1\"\"\",\"\",\"O\")]");
+}
+
+namespace {
+
+// Runs the event loop until the condition holds or a second passed.
+template <class F>
+bool WaitFor(F condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+}  // namespace
+
+TEST(RequestChannel, CarriesWellFormedRequestsAndDropsTheRest)
+{
+    QTemporaryDir dir;
+    QString name = dir.filePath("channel.socket");
+    std::vector<std::string> received;
+    auto server = std::make_unique<CShellRequestServer>([&](const std::string& r) {
+        received.push_back(r);
+        return true;
+    });
+    ASSERT_TRUE(server->Listen(name));
+    // Only this user may connect.
+    EXPECT_EQ(QFile::permissions(name) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+
+    // A second instance finds the first one listening.
+    CShellRequestServer second([](const std::string&) { return true; });
+    EXPECT_FALSE(second.Listen(name));
+
+    // The sender waits for the answer while the server is in its event loop; here both live in
+    // one thread, so talk to it by hand.
+    auto exchange = [&](const QByteArray& bytes) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        EXPECT_TRUE(socket.waitForConnected(1000));
+        socket.write(bytes);
+        socket.flush();
+        QByteArray answer;
+        WaitFor([&] {
+            answer += socket.readAll();
+            return answer.contains('\n') || socket.state() == QLocalSocket::UnconnectedState;
+        });
+        return answer;
+    };
+    EXPECT_EQ(exchange("[open(\"/tmp/a.qn\")]\n"), QByteArray("ok\n"));
+    EXPECT_TRUE(WaitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(exchange("rm -rf /\n"), QByteArray("refused\n"));
+    EXPECT_EQ(exchange(QByteArray(70000, 'x')), QByteArray());  // too long: dropped without an answer
+    WaitFor([] { return false; });
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], "[open(\"/tmp/a.qn\")]");
+
+    // When the first instance ends, the next start takes the channel.
+    server.reset();
+    EXPECT_TRUE(second.Listen(name));
+}
+
+TEST(ShellIntegration, WritesTheEntryAndTheTypeOnceAndRemovesExactlyThem)
+{
+    QTemporaryDir dir;
+    QN_ShellIntegration shell(dir.path().toStdString());
+    shell.m_extensionOwner = [](const std::string&) { return std::string(); };
+    ASSERT_TRUE(shell.Register("/opt/quarnel app/quarnel", false));
+    QString entry = QString::fromStdString(shell.DesktopEntryPath());
+    QString mime = QString::fromStdString(shell.MimePackagePath());
+    ASSERT_TRUE(QFile::exists(entry));
+    ASSERT_TRUE(QFile::exists(mime));
+    QFile e(entry);
+    e.open(QIODevice::ReadOnly);
+    QByteArray text = e.readAll();
+    EXPECT_TRUE(text.contains("Exec=\"/opt/quarnel app/quarnel\" -dde %f\n")) << text.constData();
+    EXPECT_TRUE(text.contains("MimeType=application/x-quarnel-document;"));
+    QFile m(mime);
+    m.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(m.readAll().contains("<glob pattern=\"*.qn\"/>"));
+
+    // Idempotent: a second registration leaves the files alone.
+    QDateTime written = QFileInfo(entry).lastModified();
+    QFile::setPermissions(entry, QFile::ReadOwner);  // a rewrite would now fail
+    EXPECT_TRUE(shell.Register("/opt/quarnel app/quarnel", false));
+    EXPECT_EQ(QFileInfo(entry).lastModified(), written);
+    QFile::setPermissions(entry, QFile::ReadOwner | QFile::WriteOwner);
+
+    // Another file next to ours stays when unregistering.
+    QFile other(dir.filePath("applications/other.desktop"));
+    other.open(QIODevice::WriteOnly);
+    other.close();
+    EXPECT_TRUE(shell.Unregister(false));
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(QFile::exists(mime));
+    EXPECT_TRUE(QFile::exists(other.fileName()));
+}
+
+TEST(ShellIntegration, LeavesTheExtensionToAnotherTypeThatClaimsIt)
+{
+    QTemporaryDir dir;
+    QN_ShellIntegration shell(dir.path().toStdString());
+    shell.m_extensionOwner = [](const std::string& ext) { return ext == ".qn" ? "text/x-quick-notes" : ""; };
+    ASSERT_TRUE(shell.Register("/usr/bin/quarnel", false));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(shell.DesktopEntryPath())));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(shell.MimePackagePath())));
+}
+
+TEST(ShellIntegration, QuotesTheExecutableForTheEntry)
+{
+    struct Case
+    {
+        const char* path;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"/usr/bin/quarnel", "\"/usr/bin/quarnel\""},
+        {"/a b/q", "\"/a b/q\""},
+        {"/a\"b", "\"/a\\\\\"b\""},
+        {"/a$b`c", "\"/a\\\\$b\\\\`c\""},
+        {"/a\\b", "\"/a\\\\\\\\b\""},
+        {"/100%/q", "\"/100%%/q\""},
+        {"/a\nb", ""},  // cannot be put in an entry
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QN_ShellIntegration::QuoteExecArgument(c.path), c.quoted) << c.path;
+    EXPECT_EQ(QN_ShellIntegration::DesktopEntryText("/a\nb"), "");
+}
+
+TEST_F(AppFixture, UnregisterRemovesTheRegistrationAndTheSettingsThenTheExitWritesThemAgain)
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QN_ShellIntegration shell;
+    shell.m_extensionOwner = [](const std::string&) { return std::string(); };
+    ASSERT_TRUE(shell.Register("/usr/bin/quarnel", false));
+    WriteSettings("[Layout]\nPositions=77\n");
+
+    EXPECT_FALSE(Start({"-unregister"}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(shell.DesktopEntryPath())));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(shell.MimePackagePath())));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath())));
+    ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+    EXPECT_EQ(m_ui.m_boxes[0].text, "The file-type registration and the settings file have been removed.");
+    EXPECT_TRUE(Docs().empty());
+    Exit();
+    // The exit writes every value again, the ones read at the start included.
+    EXPECT_EQ(ReadSettings()->GetProfileString("Layout", "Positions"), "77");
+    qputenv("XDG_DATA_HOME", QByteArray());
+}
+
+TEST_F(AppFixture, UnregisterWithEmbeddingReportsNothing)
+{
+    EXPECT_FALSE(Start({"/unregister", "-Embedding"}));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+}
+
+TEST_F(AppFixture, ARequestOpensTheFileAndShowsAHiddenStart)
+{
+    ASSERT_TRUE(Start({"-dde"}));
+    EXPECT_TRUE(Docs().empty());
+    EXPECT_TRUE(Frame()->isHidden());  // waits for requests
+    QTemporaryDir dir;
+    QString path = dir.filePath("empty.qn");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.close();  // a file of 0 bytes opens as an empty diagram
+    EXPECT_TRUE(m_pApp->OnShellRequest("[open(\"" + path.toStdString() + "\")]"));
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Docs().front()->GetDocument()->GetTitle(), "empty.qn");
+    EXPECT_FALSE(Frame()->isHidden());
+    EXPECT_FALSE(m_pApp->OnShellRequest("[open(relative.qn)]"));
+    EXPECT_EQ(Docs().size(), 1u);
+}
