@@ -92,8 +92,9 @@ std::string ResolveTarget(const std::string& path)
     return result;
 }
 
-// A new file beside the target, created exclusively with the usual permissions.
-int CreateTemporaryFile(const std::string& target, std::string& tempPath)
+// A new file beside the target, created exclusively with the usual permissions; failures are
+// reported for the path the user gave.
+int CreateTemporaryFile(const std::string& target, const std::string& path, std::string& tempPath)
 {
     std::string::size_type slash = target.find_last_of('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -112,9 +113,9 @@ int CreateTemporaryFile(const std::string& target, std::string& tempPath)
         if (fd >= 0)
             return fd;
         if (errno != EEXIST)
-            CFileException::ThrowOsError(errno, target);
+            CFileException::ThrowOsError(errno, path);
     }
-    CFileException::ThrowOsError(EEXIST, target);
+    CFileException::ThrowOsError(EEXIST, path);
 }
 
 }  // namespace
@@ -164,7 +165,7 @@ bool CDocument::OnSaveDocument(const std::string& path)
     int fd = -1;
     unsigned failure = 0;
     try {
-        fd = CreateTemporaryFile(target, tempPath);
+        fd = CreateTemporaryFile(target, path, tempPath);
         struct stat st{};
         if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             ::fchmod(fd, st.st_mode & 07777);  // the replacement keeps the target's permissions
