@@ -280,6 +280,50 @@ TEST_F(DiagramFileTest, OldLayoutRelationArraysFollowTheFileOrder)
     EXPECT_EQ(CheckInvariants(doc), "");
 }
 
+TEST_F(DiagramFileTest, OldLayoutBendNodesTakeTheirSubRelations)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("old-layout-bend.qn")));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_EQ(CheckInvariants(doc), "");
+    ASSERT_EQ(doc.m_lstNodes.size(), 3u);
+    auto it = doc.m_lstNodes.begin();
+    auto* a = DynamicDowncast<QNCStratum>(*it++);
+    auto* d = DynamicDowncast<QNCDummy>(*it++);
+    auto* c = DynamicDowncast<QNCStratum>(*it++);
+    ASSERT_TRUE(a && d && c);
+    EXPECT_EQ(d->m_nPosition, 3);
+    QNCRelation* r = doc.m_lstRelations.front();
+    EXPECT_EQ(r->m_pFrom, a);
+    EXPECT_EQ(r->m_pTo, c);
+    EXPECT_EQ(r->m_aDummies, std::vector<QNCDummy*>{d});
+    std::vector<QNCSubRelation*> subs(doc.m_lstSubRelations.begin(), doc.m_lstSubRelations.end());
+    ASSERT_EQ(subs.size(), 2u);
+    EXPECT_EQ(r->m_aSubRelations, subs);
+    EXPECT_EQ(d->m_aSubRelations, subs);
+    EXPECT_EQ(subs[0]->m_pEndA, a);
+    EXPECT_EQ(subs[1]->m_pEndB, c);
+    EXPECT_EQ(doc.m_aTrackCount.size(), 5u);
+}
+
+TEST_F(DiagramFileTest, OldLayoutRepeatedIdNamesTheLaterNode)
+{
+    // C takes B's id 101: the relation and the group then name C; B stays in the list.
+    Bytes file = Fixture("old-layout.qn");
+    file[146] = 0x65;  // C's id
+    file[236] = 0x64;  // the group's second member: A
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, file));
+    EXPECT_EQ(CheckInvariants(doc), "");
+    QNCStratum* a = NodeAt(doc, 0);
+    QNCStratum* b = NodeAt(doc, 1);
+    QNCStratum* c = NodeAt(doc, 2);
+    EXPECT_EQ(doc.m_lstRelations.front()->m_pTo, c);
+    EXPECT_TRUE(b->m_aInRelations.empty());
+    EXPECT_EQ(doc.m_lstConGroups.front()->m_lstMembers, (std::list<QNCStratum*>{c, a}));
+    EXPECT_EQ(b->m_pConGroup, nullptr);
+}
+
 TEST_F(DiagramFileTest, ZeroLengthFileIsANewDiagram)
 {
     CQuarnelDoc doc;
@@ -384,6 +428,8 @@ const Damage kRefused[] = {
     {"old-layout stratum in two groups", "old-layout.qn",
      {{222, {0x01}, {0x02}}, {240, {}, {0x02, 0, 0, 0, 0x01, 0x00, 0x65, 0, 0, 0}}}},
     {"old-layout extent too small", "old-layout.qn", {{4, {0x0F}, {0x01}}}},
+    {"old-layout bend node of an unknown sub-relation", "old-layout-bend.qn", {{94, {0x2D, 0x01}, {0x2E, 0x01}}}},
+    {"old-layout relation end that is a bend node", "old-layout-bend.qn", {{144, {0x66}, {0x67}}}},
 };
 
 TEST_F(DiagramFileTest, DamagedFilesAreRefused)
@@ -405,15 +451,21 @@ TEST_F(DiagramFileTest, DamagedFilesAreRefused)
 
 TEST_F(DiagramFileTest, EveryCutShortFileIsRefused)
 {
-    for (const char* name : {"small.qn", "equal-set.qn", "old-layout.qn", "small-old-schemas.qn"}) {
+    // Read in memory (the open path's handling of the failure is shown above).
+    for (const char* name : {"small.qn", "equal-set.qn", "old-layout.qn", "old-layout-bend.qn", "small-old-schemas.qn"}) {
         const Bytes file = Fixture(name);
         for (size_t n = 1; n < file.size(); ++n) {
-            m_ui.m_boxes.clear();
             CQuarnelDoc doc;
-            EXPECT_FALSE(Open(doc, Bytes(file.begin(), file.begin() + n))) << name << " cut at " << n;
-            ASSERT_EQ(m_ui.m_boxes.size(), 1u);
-            EXPECT_EQ(m_ui.m_boxes[0].text, "Unexpected file format.");
-            EXPECT_EQ(doc.GetElementCount(), 0u);
+            bool refused = false;
+            try {
+                CArchive ar(file.data(), n, &doc);
+                doc.Serialize(ar);
+            } catch (const CArchiveException&) {
+                refused = true;
+            }
+            EXPECT_TRUE(refused) << name << " cut at " << n;
+            EXPECT_EQ(doc.GetElementCount(), 0u) << name << " cut at " << n;
+            EXPECT_TRUE(doc.m_lstNodes.empty() && doc.m_lstRelations.empty());
         }
     }
 }

@@ -192,6 +192,28 @@ def old_layout_diagram():
     return b
 
 
+def old_layout_bend_diagram():
+    """The id-based layout with a bend node: A (0, 1) id 100 later than C (2, 1) id 102
+    through bend node D (1, 3) id 103; relation 200 with sub-relations 300 (A-D) and 301
+    (D-C); no groups; 5 levels of height 2; next group number 1."""
+    def old_stratum(level, position, label):
+        return (node(level, position, 0x0F) + text(label) + text(label)
+                + bytes(2) + bytes(4) + count(0) + count(0))
+    b = dword(40) + dword(5) + count(5) + dword(2) * 5
+    b += dword(3)
+    b += dword(1) + dword(100) + old_stratum(0, 1, 'A')
+    b += dword(0) + dword(103) + node(1, 3, 0x0F) + count(2) + dword(300) + dword(301)
+    b += dword(1) + dword(102) + old_stratum(2, 1, 'C')
+    b += dword(1) + dword(200) + dword(100) + dword(102)
+    b += count(2) + dword(300) + dword(301) + count(1) + dword(103)
+    b += dword(2)
+    b += dword(300) + dword(100) + dword(103) + count(1) + dword(200)
+    b += dword(301) + dword(103) + dword(102) + count(1) + dword(200)
+    b += dword(0)
+    b += dword(0) * 3 + dword(1)
+    return b
+
+
 def main():
     files = {
         'empty.qn': empty_diagram(),
@@ -199,6 +221,7 @@ def main():
         'small-old-schemas.qn': small_diagram(subrel_schema=1, group_schema=1),
         'equal-set.qn': equal_set_diagram(),
         'old-layout.qn': old_layout_diagram(),
+        'old-layout-bend.qn': old_layout_bend_diagram(),
     }
     for name, data in files.items():
         with open(os.path.join(HERE, name), 'wb') as f:
