@@ -5,3 +5,5 @@
 int OpenCommand(int argc, char** argv);
 int SaveCommand(int argc, char** argv);
 int SynthCommand(int argc, char** argv);
+int GenerateCommand(int argc, char** argv);
+int ExportDotCommand(int argc, char** argv);

@@ -18,6 +18,8 @@ const Command kCommands[] = {
     {"open", &OpenCommand, "open FILE"},
     {"save", &SaveCommand, "save IN OUT"},
     {"synth", &SynthCommand, "synth --strata N --seed S OUT"},
+    {"generate", &GenerateCommand, "generate [--reduce] [--merge] IN [OUT]"},
+    {"export-dot", &ExportDotCommand, "export-dot [--reduce] IN OUT.dot"},
 };
 
 int Usage()

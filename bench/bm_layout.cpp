@@ -1,0 +1,117 @@
+// The whole Generate on synthetic diagrams of 1,000, 10,000 and 100,000 strata, with the
+// relation reduction off and on (and with merging), as Layout > Generate runs it: undo and
+// track recalculation off, every path cleared and rebuilt. The diagram is rebuilt before each
+// run, outside the timing. Micro-benchmarks of the crossing count and the reduction alone.
+// Counters: ms per stage (the mean over the runs), crossings of the chosen pass, heap_MB the
+// heap the laid-out diagram holds, heap_B_per_stratum that over the strata count (flat when
+// memory grows linearly), peak_MB the process's peak resident memory so far.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <memory>
+#include <string>
+
+#include "common/BenchSupport.h"
+#include "common/SyntheticDiagram.h"
+#include "layout/Alg_RelReduction.h"
+#include "layout/QN_StageTimes.h"
+#include "model/CQuarnelDoc.h"
+
+namespace {
+
+constexpr uint64_t kSeed = 1;
+
+double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
+
+void BM_Generate(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const bool bReduce = state.range(1) != 0;
+    const bool bMerge = state.range(2) != 0;
+    QN_StageTimes times;
+    uint64_t crossings = 0;
+    double heap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CQuarnelDoc>();
+        doc->InitNewDiagram();
+        BuildSyntheticDiagram(*doc, n, kSeed, false);
+        doc->m_Properties.m_bReduceRelations = bReduce;
+        doc->m_Properties.m_bMergeRelations = bMerge;
+        const double before = HeapBytes();
+        state.ResumeTiming();
+
+        doc->Generate(&times);
+
+        state.PauseTiming();
+        heap = HeapBytes() - before;
+        crossings = 0;
+        for (int level = 0; level < doc->m_nLevels; ++level)
+            crossings += doc->CountCrossings(level);
+        doc.reset();
+        state.ResumeTiming();
+    }
+    for (const char* stage : {"clear", "reduce", "levels", "paths", "merge", "crossings", "placement", "extent", "tracks"})
+        if (times.Get(stage) > 0)
+            state.counters[std::string("ms_") + stage] = times.Get(stage) / static_cast<double>(state.iterations());
+    state.counters["crossings"] = static_cast<double>(crossings);
+    state.counters["heap_MB"] = heap / 1e6;
+    state.counters["heap_B_per_stratum"] = n > 0 ? heap / n : 0;
+    state.counters["peak_MB"] = static_cast<double>(PeakMemoryBytes()) / 1e6;
+}
+
+void BM_CountCrossings(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    CQuarnelDoc doc;
+    doc.InitNewDiagram();
+    BuildSyntheticDiagram(doc, n, kSeed, false);
+    doc.Generate();
+    for (auto _ : state) {
+        uint64_t total = 0;
+        for (int level = 0; level < doc.m_nLevels; ++level)
+            total += doc.CountCrossings(level);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(doc.m_lstSubRelations.size()));
+}
+
+void BM_RelReduction(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CQuarnelDoc>();
+        doc->InitNewDiagram();
+        BuildSyntheticDiagram(*doc, n, kSeed, false);
+        doc->m_bRecordUndo = false;
+        doc->m_bAutoRecalcTracks = false;
+        state.ResumeTiming();
+        Alg_RelReduction reduction(doc.get());
+        reduction.Run();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Generate)
+    ->ArgNames({"strata", "reduce", "merge"})
+    ->Args({1000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({10000, 0, 0})
+    ->Args({10000, 1, 0})
+    ->Args({10000, 0, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate)
+    ->ArgNames({"strata", "reduce", "merge"})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 1, 0})
+    ->Args({100000, 0, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountCrossings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelReduction)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
