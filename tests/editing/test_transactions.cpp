@@ -140,7 +140,7 @@ TEST_F(Transactions, UndoAndRedoRestoreAndANewChangeEmptiesTheRedoList)
     doc.EndTransaction();
     doc.FitExtent();
     const std::string after = DumpDocument(doc);
-    EXPECT_EQ(doc.GetUndoName(), "");  // 2204 is not in the string table of this test
+    EXPECT_EQ(doc.GetUndoName(), "Modify stratum");
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(DumpDocument(doc), before);
     EXPECT_TRUE(doc.IsModified());
