@@ -2,6 +2,7 @@
 
 #include "app/CMainStatusBar.h"
 #include "app/CQuarnelApp.h"
+#include "dialogs/CStratumInfoDialog.h"
 
 QN_ColorArray CQuarnelViewHost::GetColors() const
 {
@@ -24,4 +25,11 @@ void CQuarnelViewHost::SetLevelPositionText(int nLevel, int nPosition)
     QN_ViewHost::SetLevelPositionText(nLevel, nPosition);
     if (CMainStatusBar* bar = m_app.GetStatusBar())
         bar->SetLevelPositionText(static_cast<unsigned long>(nLevel), static_cast<unsigned long>(nPosition));
+}
+
+bool CQuarnelViewHost::ShowStratumInfo(QWidget* pView, CQuarnelDoc& doc, QNCStratum* pStratum)
+{
+    CStratumInfoDialog dlg(doc, pStratum, pView);
+    dlg.DoModal();
+    return true;
 }

@@ -1,5 +1,5 @@
 // What the diagram views get from the application: its colours, diagram font and initial
-// toggles, the export flag, and the status bar's level and position pane.
+// toggles, the export flag, the status bar's level and position pane, and the element dialogs.
 #pragma once
 
 #include "view/QN_ViewHost.h"
@@ -17,6 +17,7 @@ public:
     bool GetShowRelationDirection() const override;
     bool IsExporting() const override;
     void SetLevelPositionText(int nLevel, int nPosition) override;
+    bool ShowStratumInfo(QWidget* pView, CQuarnelDoc& doc, QNCStratum* pStratum) override;
 
 private:
     CQuarnelApp& m_app;

@@ -5,12 +5,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "dialogs/CErrorInfoDialog.h"
 #include "framework/CHelpService.h"
 #include "framework/Cp1252.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_Error.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
+#include "settings/CDiagramPropertiesSetupSheet.h"
 
 namespace {
 
@@ -90,8 +92,8 @@ int CQtUserInterface::ShowErrorInfo(CQuarnelDoc& doc)
 {
     if (m_showErrorInfo)
         return m_showErrorInfo(doc);
-    QN_Error* error = doc.PeekError();
-    return MessageBox(error ? error->m_strMessage : std::string(), MB_OK | MB_ICONINFORMATION, 0);
+    CErrorInfoDialog dlg(doc, nullptr);
+    return dlg.DoModal();
 }
 
 void CQtUserInterface::BeginWaitCursor()
@@ -108,7 +110,10 @@ void CQtUserInterface::EndWaitCursor()
 
 bool CQtUserInterface::EditDiagramProperties(CDiagramProperties& props)
 {
-    return m_editDiagramProperties ? m_editDiagramProperties(props) : false;
+    if (m_editDiagramProperties)
+        return m_editDiagramProperties(props);
+    CDiagramPropertiesSetupSheet sheet(IDS_DIAGRAM_SETTINGS_CAPTION, props, nullptr, 0);
+    return sheet.DoModal() == IDOK;
 }
 
 bool CQtUserInterface::EditPageSetup(CPrintPageInfo& info)

@@ -1,7 +1,7 @@
 // The program's user interface for the core (QN_UserInterface) over Qt: message boxes with
-// the application name as caption and F1 for the box's help topic, and the wait cursor. The
-// Info dialog and the two property sheets are supplied by the dialogs that show them (until
-// then the Info dialog is a message box with the error's text and the sheets do nothing).
+// the application name as caption and F1 for the box's help topic, the Info dialog, and the
+// wait cursor. The two property sheets are supplied by the dialogs that show them (until then
+// they do nothing).
 #pragma once
 
 #include <functional>

@@ -1,0 +1,106 @@
+#include "dialogs/CErrorInfoDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/Cp1252.h"
+#include "framework/DialogControls.h"
+#include "model/CQuarnelDoc.h"
+#include "model/QN_Error.h"
+#include "model/QN_UserInterface.h"
+#include "resources/QN_ResourceIds.h"
+#include "resources/QN_Strings.h"
+
+namespace {
+
+// The template's two "%s" in turn replaced by the two texts.
+std::string FormatTwo(const std::string& templ, const std::string& first, const std::string& second)
+{
+    std::string out;
+    int used = 0;
+    for (size_t i = 0; i < templ.size(); ++i) {
+        if (templ[i] == '%' && i + 1 < templ.size() && templ[i + 1] == 's' && used < 2) {
+            out += used++ == 0 ? first : second;
+            ++i;
+        } else {
+            out += templ[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CErrorInfoDialog::CErrorInfoDialog(CQuarnelDoc& doc, QWidget* pParent) : CExDialog(IDD_ERROR_INFO, pParent), m_doc(doc)
+{
+}
+
+std::string CErrorInfoDialog::FormatDetails(QN_Error& error)
+{
+    std::string details;
+    if (error.m_nKind == QN_ERR_CYCLE && error.m_pCycleLabels && error.m_pLinkKinds) {
+        // Only the labels recorded with the report are read: the strata may be gone since.
+        auto label = error.m_pCycleLabels->begin();
+        for (char kind : *error.m_pLinkKinds) {
+            if (label == error.m_pCycleLabels->end())
+                break;
+            auto next = std::next(label);
+            if (next == error.m_pCycleLabels->end())
+                break;
+            unsigned id = kind == 'l' ? IDS_CYCLE_LATER : kind == 'c' ? IDS_CYCLE_CONTEMPORARY : kind == 'e' ? IDS_CYCLE_EQUAL : 0;
+            if (id != 0)
+                details += FormatTwo(QN_LoadString(id), *label, *next) + "\r\n";
+            label = next;
+        }
+    } else if (error.m_nKind == QN_ERR_IMPORT && error.m_pMessages) {
+        while (!error.m_pMessages->empty()) {
+            std::string line = std::move(error.m_pMessages->front());
+            error.m_pMessages->pop_front();
+            if (!line.empty())
+                details += line + "\r\n";
+        }
+    }
+    return details;
+}
+
+bool CErrorInfoDialog::OnInitDialog()
+{
+    setWindowTitle(tr("Info"));
+    auto* layout = new QVBoxLayout(this);
+    m_pHeading = new QLabel(this);
+    SetDlgCtrlID(m_pHeading, IDC_INFO_HEADING);
+    layout->addWidget(m_pHeading);
+    m_pDetails = new QPlainTextEdit(this);
+    m_pDetails->setReadOnly(true);
+    m_pDetails->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SetDlgCtrlID(m_pDetails, IDC_INFO_DETAILS);
+    layout->addWidget(m_pDetails);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    SetDlgCtrlID(cancel, IDCANCEL);
+    cancel->setDefault(true);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CErrorInfoDialog::reject);
+    layout->addWidget(buttons);
+    resize(420, 260);
+
+    CExDialog::OnInitDialog();
+
+    QN_Error* error = nullptr;
+    m_doc.GetError(error);
+    if (error) {
+        m_pHeading->setText(QN_FromCp1252(error->m_strMessage));
+        QString details = QN_FromCp1252(FormatDetails(*error));
+        details.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (details.endsWith(QLatin1Char('\n')))
+            details.chop(1);
+        m_pDetails->setPlainText(details);
+    }
+    return true;
+}
+
+QString CErrorInfoDialog::GetHeading() const { return m_pHeading ? m_pHeading->text() : QString(); }
+
+QString CErrorInfoDialog::GetDetails() const { return m_pDetails ? m_pDetails->toPlainText() : QString(); }

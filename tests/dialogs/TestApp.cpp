@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <clocale>
+
+QApplication& TestApp()
+{
+    static int argc = 1;
+    static char name[] = "test_dialogs";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        std::setlocale(LC_ALL, "C");
+        return a;
+    }();
+    return *app;
+}
