@@ -35,9 +35,10 @@ test-asan: build-asan
 test: test-normal test-asan
 	@if [ -f fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SECONDS); fi
 
+# `make run` starts the editor with an empty diagram; `make run FILE=site.qn` opens that file.
 run: build
-	@if [ -x $(BUILD)/quarnel ]; then $(BUILD)/quarnel $(FILE); \
-	else echo "The editor is not built yet: only the core library and its tests exist (see README.md)."; fi
+	@if [ -x $(BUILD)/quarnel ]; then $(BUILD)/quarnel $(if $(FILE),"$(FILE)"); \
+	else echo "The editor was not built: Qt 6 Widgets is missing (tools/install-deps installs it)."; fi
 
 bench: build
 	@for b in $(BUILD)/bench/bm_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -88,15 +88,16 @@ bool CQuarnelApp::InitInstance()
     m_pMainWnd = frame;
     if (!frame->LoadFrame(IDR_MAINFRAME, IDR_QUARNTYPE))
         return false;
-    // 9. Dropped files, requests from the shell and other starts, the document type's registration.
+    // 9. Dropped files, requests from the shell and other starts, the document type's
+    // registration (not for a start that is to remove it).
+    m_cmdInfo = CQuarnelCommandLineInfo();
+    m_cmdInfo.ParseCommandLine(m_args);
     frame->DragAcceptFiles(true);
     m_pRequestServer = std::make_unique<CShellRequestServer>([this](const std::string& r) { return OnShellRequest(r); });
     m_pRequestServer->Listen();
-    if (m_bRegisterShellTypes)
+    if (m_bRegisterShellTypes && m_cmdInfo.m_nShellCommand != CQuarnelCommandLineInfo::AppUnregister)
         QN_ShellIntegration().Register(QCoreApplication::applicationFilePath().toStdString(), true);
     // 10. The command line.
-    m_cmdInfo = CQuarnelCommandLineInfo();
-    m_cmdInfo.ParseCommandLine(m_args);
     if (!ProcessShellCommand(m_cmdInfo))
         return false;
     // 11. Show the main window as the settings (or the command line) say.

@@ -1,6 +1,7 @@
 #include "app/CShellRequestServer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -95,6 +96,10 @@ void CShellRequestServer::OnReadyRead(QLocalSocket* pSocket)
 bool CShellRequestServer::Send(const std::string& request, const QString& name, int nTimeoutMs)
 {
     if (!QN_ShellRequest::Parse(request))
+        return false;
+    // Only a channel of this user's own carries the request (not a socket someone else put there).
+    QFileInfo info(name);
+    if (!info.exists() || info.ownerId() != getuid())
         return false;
     QLocalSocket socket;
     socket.connectToServer(name);

@@ -3,6 +3,7 @@
 // dropped files; the import's flag.
 #include <QDropEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -138,6 +139,14 @@ TEST_F(AppFixture, SaveAsThenOpenGivesTheSameDocument)
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - site.qn"));
     ASSERT_NE(m_pApp->GetRecentFileList(), nullptr);
     EXPECT_EQ((*m_pApp->GetRecentFileList())[0], path);
+    // The File menu lists it when it opens.
+    QMenu* file = Frame()->GetMenuBarMenu(IDR_QUARNTYPE, 0);
+    ASSERT_NE(file, nullptr);
+    QMetaObject::invokeMethod(file, "aboutToShow");
+    QStringList texts;
+    for (QAction* a : file->actions())
+        texts << a->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("&1 ") + QString::fromStdString(path))) << texts.join('|').toStdString();
 
     Frame()->ExecuteCommand(ID_FILE_CLOSE);
     ASSERT_TRUE(Docs().empty());
