@@ -2,6 +2,8 @@
 
 #include "app/CMainStatusBar.h"
 #include "app/CQuarnelApp.h"
+#include "dialogs/CConRelationDialog.h"
+#include "dialogs/CCreateRelationDialog.h"
 #include "dialogs/CStratumInfoDialog.h"
 
 QN_ColorArray CQuarnelViewHost::GetColors() const
@@ -30,6 +32,21 @@ void CQuarnelViewHost::SetLevelPositionText(int nLevel, int nPosition)
 bool CQuarnelViewHost::ShowStratumInfo(QWidget* pView, CQuarnelDoc& doc, QNCStratum* pStratum)
 {
     CStratumInfoDialog dlg(doc, pStratum, pView);
+    dlg.DoModal();
+    return true;
+}
+
+bool CQuarnelViewHost::ShowConRelation(QWidget* pView, CQuarnelDoc& doc, QNCConRelation* pGroup)
+{
+    CConRelationDialog dlg(doc, pGroup, pView);
+    dlg.DoModal();
+    return true;
+}
+
+bool CQuarnelViewHost::ShowCreateRelation(QWidget* pView, CQuarnelDoc& doc, QNCStratum* pPreselected)
+{
+    CCreateRelationDialog dlg(doc, pView);
+    dlg.m_pPreselected = pPreselected;
     dlg.DoModal();
     return true;
 }

@@ -18,6 +18,8 @@ public:
     bool IsExporting() const override;
     void SetLevelPositionText(int nLevel, int nPosition) override;
     bool ShowStratumInfo(QWidget* pView, CQuarnelDoc& doc, QNCStratum* pStratum) override;
+    bool ShowConRelation(QWidget* pView, CQuarnelDoc& doc, QNCConRelation* pGroup) override;
+    bool ShowCreateRelation(QWidget* pView, CQuarnelDoc& doc, QNCStratum* pPreselected) override;
 
 private:
     CQuarnelApp& m_app;
