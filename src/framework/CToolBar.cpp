@@ -1,7 +1,9 @@
 #include "framework/CToolBar.h"
 
 #include <QAction>
+#include <QEvent>
 
+#include "framework/CHelpService.h"
 #include "framework/CMDIFrameWnd.h"
 #include "resources/QN_Menus.h"
 #include "resources/QN_ResourceIds.h"
@@ -38,6 +40,24 @@ bool CToolBar::LoadToolBar(unsigned nIDResource, const ImageSource& images)
             action->setIconText(QString::fromLatin1(button.name));
         }
         addAction(action);
+        if (QWidget* tool = widgetForAction(action)) {
+            tool->setProperty("commandId", button.id);
+            tool->installEventFilter(this);
+        }
     }
     return !m_ids.empty();
+}
+
+bool CToolBar::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::QueryWhatsThis || pEvent->type() == QEvent::WhatsThis) {
+        unsigned id = pWatched->property("commandId").toUInt();
+        if (id != 0) {
+            if (pEvent->type() == QEvent::WhatsThis)
+                CHelpService::Get().WinHelp(this, HELP_CONTEXT, QN_CommandHelpId(id));
+            pEvent->accept();
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(pWatched, pEvent);
 }

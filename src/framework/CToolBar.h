@@ -1,6 +1,7 @@
 // CToolBar: the main window's toolbar, built from the toolbar table of the resources: one
 // button per command (the frame's action for the id), gaps as separators. The button images
-// come from a function the program passes; without one the buttons show their names.
+// come from a function the program passes; without one the buttons show their names. In the
+// help mode (Shift+F1) a click on a button opens the command's help topic.
 #pragma once
 
 #include <QIcon>
@@ -20,6 +21,9 @@ public:
     bool LoadToolBar(unsigned nIDResource, const ImageSource& images = {});
     // The command ids of the buttons in order, 0 for a gap.
     const std::vector<unsigned>& GetButtonIds() const { return m_ids; }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     CMDIFrameWnd* m_pFrame;

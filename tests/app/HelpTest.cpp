@@ -1,6 +1,7 @@
 // Context help: the help ids of controls and sheet buttons, and what the dialog, page and
 // sheet bases ask the help service for.
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "app/CExDialog.h"
 #include "app/CExPropertyPage.h"
 #include "app/CExPropertySheet.h"
+#include "framework/CToolBar.h"
 #include "framework/DialogControls.h"
 #include "resources/QN_ResourceIds.h"
 
@@ -172,6 +174,17 @@ TEST_F(AppFixture, PagesSetTheirHelpIdsAndSheetsHideTheirHelpButton)
 TEST_F(AppFixture, HelpCommandsOfTheMainWindow)
 {
     ASSERT_TRUE(Start());
+    // The help mode's click on a toolbar button asks for the command's topic.
+    CToolBar* toolbar = Frame()->GetToolBar();
+    QWidget* save = toolbar->widgetForAction(Frame()->GetCommandAction(ID_FILE_SAVE));
+    ASSERT_NE(save, nullptr);
+    QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(2, 2), save->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(save, &whatsThis);
+    ASSERT_EQ(m_help.m_calls.size(), 1u);
+    EXPECT_EQ(m_help.m_calls[0].command, unsigned(HELP_CONTEXT));
+    EXPECT_EQ(m_help.m_calls[0].data, QN_CommandHelpId(ID_FILE_SAVE));
+    m_help.m_calls.clear();
+
     Frame()->ExecuteCommand(ID_HELP);
     Frame()->ExecuteCommand(ID_HELP_FINDER);
     Frame()->ExecuteCommand(ID_HELP_INDEX);

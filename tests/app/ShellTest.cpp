@@ -183,7 +183,8 @@ TEST(RequestChannel, CarriesWellFormedRequestsAndDropsTheRest)
     EXPECT_TRUE(WaitFor([&] { return received.size() == 1; }));
     EXPECT_EQ(exchange("rm -rf /\n"), QByteArray("refused\n"));
     EXPECT_EQ(exchange(QByteArray(70000, 'x')), QByteArray());  // too long: dropped without an answer
-    WaitFor([] { return false; });
+    for (int i = 0; i < 10; ++i)  // anything accepted by mistake would be carried out by now
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], "[open(\"/tmp/a.qn\")]");
 
