@@ -170,7 +170,7 @@ CArchive::CArchive(std::vector<uint8_t>* pOut, CDocument* pDocument)
 CArchive::CArchive(CArchiveSink& sink, CDocument* pDocument)
     : m_mode(store), m_pDocument(pDocument), m_pOut(&m_ownBuffer), m_pSink(&sink)
 {
-    m_ownBuffer.reserve(1 << 16);
+    m_ownBuffer.reserve((1 << 16) + 4096);
 }
 
 CArchive::CArchive(const uint8_t* pData, size_t nBytes, CDocument* pDocument)
@@ -263,32 +263,10 @@ void CArchive::IndexMap::Grow()
 
 // ----- storing -----
 
-void CArchive::Append(const void* pData, size_t nBytes)
+void CArchive::Grow(size_t nBytes)
 {
-    CheckStoring();
     std::vector<uint8_t>& out = *m_pOut;
-    const size_t used = out.size();
-    if (out.capacity() - used < nBytes)
-        out.reserve(std::max(out.capacity() * 2, used + nBytes + 4096));
-    out.resize(used + nBytes);
-    std::memcpy(out.data() + used, pData, nBytes);
-    if (m_pSink && out.size() >= (1u << 16))
-        Flush();
-}
-
-void CArchive::WriteByte(uint8_t b) { Append(&b, 1); }
-
-void CArchive::WriteWord(uint16_t w)
-{
-    uint8_t b[2] = {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)};
-    Append(b, 2);
-}
-
-void CArchive::WriteDWord(uint32_t dw)
-{
-    uint8_t b[4] = {static_cast<uint8_t>(dw), static_cast<uint8_t>(dw >> 8), static_cast<uint8_t>(dw >> 16),
-                    static_cast<uint8_t>(dw >> 24)};
-    Append(b, 4);
+    out.reserve(std::max(out.capacity() * 2, out.size() + nBytes + 4096));
 }
 
 void CArchive::Write(const void* pData, size_t nBytes)
@@ -457,32 +435,6 @@ void CArchive::Flush()
 }
 
 // ----- loading -----
-
-uint8_t CArchive::ReadByte()
-{
-    CheckLoading();
-    Need(1);
-    return m_pData[m_nPos++];
-}
-
-uint16_t CArchive::ReadWord()
-{
-    CheckLoading();
-    Need(2);
-    uint16_t w = static_cast<uint16_t>(m_pData[m_nPos] | (m_pData[m_nPos + 1] << 8));
-    m_nPos += 2;
-    return w;
-}
-
-uint32_t CArchive::ReadDWord()
-{
-    CheckLoading();
-    Need(4);
-    const uint8_t* p = m_pData + m_nPos;
-    uint32_t dw = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    m_nPos += 4;
-    return dw;
-}
 
 void CArchive::Read(void* pData, size_t nBytes)
 {
@@ -666,10 +618,10 @@ CObject* CArchive::ReadObjectHead(const CRuntimeClass* pRequested, CArchiveBodyF
             return nullptr;
         if (tag >= m_aLoaded.size() || !m_aLoaded[tag].m_pObject)
             Fail(CArchiveException::badIndex);
-        CObject* pObject = m_aLoaded[tag].m_pObject;
-        if (pRequested && !pObject->IsKindOf(pRequested))
+        // The table's class spares a visit to the object itself.
+        if (pRequested && !m_aLoaded[tag].m_pClass->IsDerivedFrom(pRequested))
             Fail(CArchiveException::badClass);
-        return pObject;
+        return m_aLoaded[tag].m_pObject;
     }
     // a new object: its class record, then the object takes the next index
     m_nPos = tagPos;

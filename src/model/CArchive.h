@@ -21,6 +21,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -222,9 +223,18 @@ public:
     const std::string& GetFileName() const { return m_strFileName; }
 
     // ----- storing -----
-    void WriteByte(uint8_t b);
-    void WriteWord(uint16_t w);
-    void WriteDWord(uint32_t dw);
+    void WriteByte(uint8_t b) { Append(&b, 1); }
+    void WriteWord(uint16_t w)
+    {
+        const uint8_t b[2] = {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)};
+        Append(b, 2);
+    }
+    void WriteDWord(uint32_t dw)
+    {
+        const uint8_t b[4] = {static_cast<uint8_t>(dw), static_cast<uint8_t>(dw >> 8), static_cast<uint8_t>(dw >> 16),
+                              static_cast<uint8_t>(dw >> 24)};
+        Append(b, 4);
+    }
     void WriteInt32(int32_t n) { WriteDWord(static_cast<uint32_t>(n)); }
     void WriteBool(bool b) { WriteWord(b ? 1 : 0); }
     void Write(const void* pData, size_t nBytes);  // a raw block
@@ -238,15 +248,40 @@ public:
     void WriteClass(const CRuntimeClass* pClass);
     // No object, a known object, or a new object in full (class record, index, body).
     void WriteObject(const CObject* pObject);
+    // A hint that the objects will be written soon: their entries in the writer's map are
+    // fetched from memory at once, rather than one lookup after the other.
+    void PrefetchObject(const CObject* pObject) const { m_mapWritten.Prefetch(pObject); }
+    template <class Container>
+    void PrefetchObjects(const Container& c) const
+    {
+        for (const auto* p : c)
+            m_mapWritten.Prefetch(p);
+    }
     // Sends what is buffered to the sink (nothing without a sink).
     void Flush();
     // The bytes written so far, when the archive has no sink.
     const std::vector<uint8_t>& GetBuffer() const { return *m_pOut; }
 
     // ----- loading -----
-    uint8_t ReadByte();
-    uint16_t ReadWord();
-    uint32_t ReadDWord();
+    uint8_t ReadByte()
+    {
+        NeedLoading(1);
+        return m_pData[m_nPos++];
+    }
+    uint16_t ReadWord()
+    {
+        NeedLoading(2);
+        const uint8_t* p = m_pData + m_nPos;
+        m_nPos += 2;
+        return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
+    uint32_t ReadDWord()
+    {
+        NeedLoading(4);
+        const uint8_t* p = m_pData + m_nPos;
+        m_nPos += 4;
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    }
     int32_t ReadInt32() { return static_cast<int32_t>(ReadDWord()); }
     bool ReadBool() { return ReadWord() != 0; }
     void Read(void* pData, size_t nBytes);  // a raw block; end of file when it does not fit
@@ -333,7 +368,34 @@ private:
     void CheckLoading() const;
     [[noreturn]] void Fail(CArchiveException::Cause cause) const;
     void Need(size_t nBytes) const;
-    void Append(const void* pData, size_t nBytes);
+    // A loading archive with nBytes left, or the failure.
+    void NeedLoading(size_t nBytes) const
+    {
+        if (m_mode != load)
+            Fail(CArchiveException::writeOnly);
+        if (nBytes > m_nSize - m_nPos)
+            Fail(CArchiveException::endOfFile);
+    }
+    // The few bytes of an item go in one by one, which the compiler keeps inline; the vector
+    // grows in large steps, so no byte moves twice within a step.
+    void Append(const void* pData, size_t nBytes)
+    {
+        if (m_mode != store)
+            Fail(CArchiveException::readOnly);
+        std::vector<uint8_t>& out = *m_pOut;
+        if (out.capacity() - out.size() < nBytes)
+            Grow(nBytes);
+        const uint8_t* p = static_cast<const uint8_t*>(pData);
+        if (nBytes <= 8) {
+            for (size_t i = 0; i < nBytes; ++i)
+                out.push_back(p[i]);
+        } else {
+            out.insert(out.end(), p, p + nBytes);
+        }
+        if (m_pSink && out.size() >= (1u << 16))
+            Flush();
+    }
+    void Grow(size_t nBytes);
     uint32_t NextIndex();
     // Writes the tag of pObject; returns the object when it is new and its body must follow.
     CObject* WriteObjectHead(const CObject* pObject);
@@ -360,6 +422,11 @@ private:
         // The index of p, or 0.
         uint32_t Find(const void* p) const;
         void Insert(const void* p, uint32_t index);
+        void Prefetch(const void* p) const
+        {
+            if (!m_entries.empty())
+                __builtin_prefetch(&m_entries[Slot(p)]);
+        }
 
     private:
         size_t Slot(const void* p) const;

@@ -239,6 +239,21 @@ private:
 
 // ----- current layout -----
 
+// Writes a list's references, fetching the writer's map entries a few elements ahead.
+template <class T>
+void WriteList(CArchive& ar, const std::list<T*>& list)
+{
+    ar.WriteCount(static_cast<uint32_t>(list.size()));
+    auto ahead = list.begin();
+    for (int i = 0; i < 8 && ahead != list.end(); ++i)
+        ar.PrefetchObject(*ahead++);
+    for (const T* p : list) {
+        if (ahead != list.end())
+            ar.PrefetchObject(*ahead++);
+        ar.WriteObject(p);
+    }
+}
+
 void StoreCurrentLayout(CQuarnelDoc& doc, CArchive& ar)
 {
     ar.WriteDWord(0);
@@ -248,18 +263,10 @@ void StoreCurrentLayout(CQuarnelDoc& doc, CArchive& ar)
     ar.WriteInt32(doc.m_nLevels);
     ar.WriteInt32Array(doc.m_aLevelHeight);
     ar.WriteUInt32Array(doc.m_aTrackCount);
-    ar.WriteCount(static_cast<uint32_t>(doc.m_lstNodes.size()));
-    for (QNCObject* p : doc.m_lstNodes)
-        ar.WriteObject(p);
-    ar.WriteCount(static_cast<uint32_t>(doc.m_lstRelations.size()));
-    for (QNCRelation* p : doc.m_lstRelations)
-        ar.WriteObject(p);
-    ar.WriteCount(static_cast<uint32_t>(doc.m_lstSubRelations.size()));
-    for (QNCSubRelation* p : doc.m_lstSubRelations)
-        ar.WriteObject(p);
-    ar.WriteCount(static_cast<uint32_t>(doc.m_lstConGroups.size()));
-    for (QNCConRelation* p : doc.m_lstConGroups)
-        ar.WriteObject(p);
+    WriteList(ar, doc.m_lstNodes);
+    WriteList(ar, doc.m_lstRelations);
+    WriteList(ar, doc.m_lstSubRelations);
+    WriteList(ar, doc.m_lstConGroups);
     ar.WriteInt32(doc.m_nNextConGroup);
     doc.m_PageInfo.Serialize(ar);
     doc.m_Properties.Serialize(ar);

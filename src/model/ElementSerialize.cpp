@@ -25,16 +25,19 @@ namespace {
             co_await (ar).AwaitWriteObject(pEntry_);                \
     } while (0)
 
-// A count and one object reference per element, each read without a requested class and
-// then required to be a T (no empty entries).
+// A count and one object reference per element, each required to be a T (no empty
+// entries). Asking the archive for the class refuses a wrong entry as the entry check
+// would, without a visit to every object an array names.
 #define QN_READ_REFERENCES(ar, T, c)                                            \
     do {                                                                        \
         const uint32_t nCount_ = (ar).ReadCount(CArchive::ElementObject);       \
         (c).clear();                                                            \
         ReserveFor((c), nCount_);                                               \
         for (uint32_t i_ = 0; i_ < nCount_; ++i_) {                             \
-            CObject* pRead_ = co_await (ar).AwaitReadObject(nullptr);           \
-            (c).push_back(Required<T>(pRead_, (ar)));                           \
+            CObject* pRead_ = co_await (ar).AwaitReadObject(T::GetThisClass()); \
+            if (!pRead_)                                                        \
+                Fail(CArchiveException::badClass, (ar));                        \
+            (c).push_back(static_cast<T*>(pRead_));                             \
         }                                                                       \
     } while (0)
 
@@ -43,15 +46,6 @@ void ReserveFor(Container& c, uint32_t n)
 {
     if constexpr (requires { c.reserve(n); })
         c.reserve(n);
-}
-
-template <class T>
-T* Required(CObject* p, const CArchive& ar)
-{
-    T* t = DynamicDowncast<T>(p);
-    if (!t)
-        Fail(CArchiveException::badClass, ar);
-    return t;
 }
 
 // The node part of every node: level, position, flags, read by the object schema.
@@ -96,6 +90,7 @@ CArchiveTask QN_DummyBody(CObject* pObject, CArchive& ar)
 {
     QNCDummy* p = static_cast<QNCDummy*>(pObject);
     if (ar.IsStoring()) {
+        ar.PrefetchObjects(p->m_aSubRelations);
         QN_WRITE_REFERENCES(ar, p->m_aSubRelations);
         ar.WriteClass(RUNTIME_CLASS(QNCObject));
         ObjectPart(p, ar);
@@ -129,6 +124,9 @@ CArchiveTask QN_StratumBody(CObject* pObject, CArchive& ar)
 {
     QNCStratum* p = static_cast<QNCStratum*>(pObject);
     if (ar.IsStoring()) {
+        ar.PrefetchObject(p->m_pConGroup);
+        ar.PrefetchObjects(p->m_aInRelations);
+        ar.PrefetchObjects(p->m_aOutRelations);
         ar.WriteClass(RUNTIME_CLASS(QNCObject));
         ObjectPart(p, ar);
         ar.WriteString(p->m_strLabel);
@@ -211,6 +209,10 @@ CArchiveTask QN_RelationBody(CObject* pObject, CArchive& ar)
 {
     QNCRelation* p = static_cast<QNCRelation*>(pObject);
     if (ar.IsStoring()) {
+        ar.PrefetchObject(p->m_pFrom);
+        ar.PrefetchObject(p->m_pTo);
+        ar.PrefetchObjects(p->m_aDummies);
+        ar.PrefetchObjects(p->m_aSubRelations);
         co_await ar.AwaitWriteObject(p->m_pFrom);
         co_await ar.AwaitWriteObject(p->m_pTo);
         QN_WRITE_REFERENCES(ar, p->m_aDummies);
@@ -240,6 +242,9 @@ CArchiveTask QN_SubRelationBody(CObject* pObject, CArchive& ar)
 {
     QNCSubRelation* p = static_cast<QNCSubRelation*>(pObject);
     if (ar.IsStoring()) {
+        ar.PrefetchObject(p->m_pEndA);
+        ar.PrefetchObject(p->m_pEndB);
+        ar.PrefetchObjects(p->m_aRelations);
         co_await ar.AwaitWriteObject(p->m_pEndA);
         co_await ar.AwaitWriteObject(p->m_pEndB);
         QN_WRITE_REFERENCES(ar, p->m_aRelations);
@@ -270,6 +275,7 @@ CArchiveTask QN_ConRelationBody(CObject* pObject, CArchive& ar)
 {
     QNCConRelation* p = static_cast<QNCConRelation*>(pObject);
     if (ar.IsStoring()) {
+        ar.PrefetchObjects(p->m_lstMembers);
         QN_WRITE_REFERENCES(ar, p->m_lstMembers);
         ar.WriteString(p->m_strLabel);
         co_return;
