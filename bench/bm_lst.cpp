@@ -24,7 +24,9 @@ void AppendLabel(std::string& out, int n)
 // A dataset of nStrata strata S0 ... and nRelations relations, each from a stratum to one of
 // the 40 strata after it in the file (so there is no cycle); with nGroups, that many
 // contemporary pairs and as many equal pairs among strata without relations between them.
-std::string MakeDataset(int nStrata, int nRelations, int nGroups = 0)
+// bBottomUp writes the strata from the lowest up, so that every relation made leads into a
+// part of the diagram that is already built and the cycle search of each relation walks it.
+std::string MakeDataset(int nStrata, int nRelations, int nGroups = 0, bool bBottomUp = false)
 {
     std::mt19937 random(12345);
     std::vector<std::vector<int>> below(nStrata);
@@ -48,7 +50,8 @@ std::string MakeDataset(int nStrata, int nRelations, int nGroups = 0)
 
     std::string out = "               Stratigraphic Dataset Bench\r\n\r\n  Name\r\n";
     char buffer[64];
-    for (int i = 0; i < nStrata; ++i) {
+    for (int n = 0; n < nStrata; ++n) {
+        const int i = bBottomUp ? nStrata - 1 - n : n;
         std::snprintf(buffer, sizeof buffer, "S%-11d layer %d of the section\r\n", i, i);
         out += buffer;
         out += "            above: \r\n            contemporary with: ";
@@ -84,7 +87,7 @@ void ReadInto(CQuarnelDoc& doc, const std::string& bytes)
 void BM_ReadTextDataset(benchmark::State& state)
 {
     const std::string bytes = MakeDataset(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                          static_cast<int>(state.range(2)));
+                                          static_cast<int>(state.range(2)), state.range(3) != 0);
     size_t nRelations = 0;
     bool bErrors = false;
     for (auto _ : state) {
@@ -101,10 +104,12 @@ void BM_ReadTextDataset(benchmark::State& state)
     state.counters["import_errors"] = bErrors ? 1 : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
+// Arguments: strata, relations, group pairs, bottom-up order.
 BENCHMARK(BM_ReadTextDataset)
-    ->Args({10000, 15000, 0})
-    ->Args({10000, 15000, 100})
-    ->Args({2500, 3750, 0})
+    ->Args({10000, 15000, 0, 0})
+    ->Args({10000, 15000, 0, 1})
+    ->Args({10000, 15000, 100, 0})
+    ->Args({2500, 3750, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 void BM_WriteTextDataset(benchmark::State& state)
