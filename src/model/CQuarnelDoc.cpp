@@ -157,11 +157,7 @@ bool CQuarnelDoc::FitExtent()
     return SetExtent(needed.width, needed.levels);
 }
 
-// ----- import -----
-
-// The import command supplies the prompt and the reading; without it nothing is imported.
-bool CQuarnelDoc::PromptImportFileName(std::string&) { return false; }
-bool CQuarnelDoc::ImportFile(const std::string&) { return false; }
+// The import's prompt and reading: exchange/ImportFile.cpp.
 
 // ----- command handlers -----
 

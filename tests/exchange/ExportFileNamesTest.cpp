@@ -1,0 +1,52 @@
+// The export's file-name rules.
+#include <gtest/gtest.h>
+
+#include "exchange/QN_ExportFileNames.h"
+
+namespace {
+
+TEST(ExportFileNames, ProposedNameIsTheTitleCutBeforeItsFirstSeparator)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Site 12.qn", "Site"}, {"a#b", "a"}, {"x%y", "x"}, {"p;q", "p"}, {"dir/name", "dir"},
+        {"dir\\name", "dir"},   {"plan.qn", "plan"}, {"plain", "plain"}, {"", ""}, {".hidden", ""},
+    };
+    for (const auto& [title, name] : cases)
+        EXPECT_EQ(QN_ProposeExportName(title), name) << title;
+}
+
+TEST(ExportFileNames, FilterIndexGivesTheFormatAndOthersCountAsTheTextDataset)
+{
+    EXPECT_EQ(QN_ExportFormatOf(1), QN_ExportFormat::TextDataset);
+    EXPECT_EQ(QN_ExportFormatOf(2), QN_ExportFormat::EnhancedMetafile);
+    EXPECT_EQ(QN_ExportFormatOf(3), QN_ExportFormat::WindowsMetafile);
+    EXPECT_EQ(QN_ExportFormatOf(4), QN_ExportFormat::Bitmap);
+    EXPECT_EQ(QN_ExportFormatOf(0), QN_ExportFormat::TextDataset);
+    EXPECT_EQ(QN_ExportFormatOf(7), QN_ExportFormat::TextDataset);
+    EXPECT_EQ(QN_ExportFormatOf(-1), QN_ExportFormat::TextDataset);
+}
+
+TEST(ExportFileNames, ExtensionIsAddedUnlessTheNameEndsWithItInAnyCase)
+{
+    using F = QN_ExportFormat;
+    const struct
+    {
+        const char* name;
+        F format;
+        const char* result;
+    } cases[] = {
+        {"plan", F::EnhancedMetafile, "plan.emf"},
+        {"plan.EMF", F::EnhancedMetafile, "plan.EMF"},
+        {"plan.bmp", F::EnhancedMetafile, "plan.bmp.emf"},
+        {"/tmp/site", F::TextDataset, "/tmp/site.lst"},
+        {"site.Lst", F::TextDataset, "site.Lst"},
+        {"a.wmf", F::WindowsMetafile, "a.wmf"},
+        {"b", F::Bitmap, "b.bmp"},
+        {"mf", F::WindowsMetafile, "mf.wmf"},
+        {"", F::Bitmap, ".bmp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QN_AddExportExtension(c.name, c.format), c.result) << c.name;
+}
+
+}  // namespace
