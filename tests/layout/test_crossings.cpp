@@ -281,3 +281,16 @@ TEST(ReduceCrossings, LevelAfterAnEmptyLevelKeepsItsOrderAndPlaces)
     // Level 3 follows level 2 and is reordered: compact from 1.
     EXPECT_EQ(d.place("Z"), "3:1");
 }
+
+TEST(ReduceCrossings, LevelWithoutNeighboursKeepsItsOrderButGetsCompactPlaces)
+{
+    LayoutDoc d;
+    d.S("A", 0, 1);
+    d.S("Y", 1, 5);
+    d.S("X", 1, 20);
+    d.doc.m_Properties.m_nCrossingPasses = 1;
+    Alg_Sugiyama(&d.doc).ReduceCrossings();
+    EXPECT_EQ(d.LevelText(1), "Y X");
+    EXPECT_EQ(d.place("Y"), "1:1");
+    EXPECT_EQ(d.place("X"), "1:7");
+}
