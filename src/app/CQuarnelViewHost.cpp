@@ -4,6 +4,7 @@
 #include "app/CQuarnelApp.h"
 #include "dialogs/CConRelationDialog.h"
 #include "dialogs/CCreateRelationDialog.h"
+#include "dialogs/CEqualStrataDialog.h"
 #include "dialogs/CStratumInfoDialog.h"
 
 QN_ColorArray CQuarnelViewHost::GetColors() const
@@ -47,6 +48,13 @@ bool CQuarnelViewHost::ShowCreateRelation(QWidget* pView, CQuarnelDoc& doc, QNCS
 {
     CCreateRelationDialog dlg(doc, pView);
     dlg.m_pPreselected = pPreselected;
+    dlg.DoModal();
+    return true;
+}
+
+bool CQuarnelViewHost::ShowEqualStrata(QWidget* pView, CQuarnelDoc& doc, QNCComposite* pSet)
+{
+    CEqualStrataDialog dlg(doc, pSet, pView);
     dlg.DoModal();
     return true;
 }

@@ -18,6 +18,7 @@ public:
     bool IsExporting() const override;
     void SetLevelPositionText(int nLevel, int nPosition) override;
     bool ShowStratumInfo(QWidget* pView, CQuarnelDoc& doc, QNCStratum* pStratum) override;
+    bool ShowEqualStrata(QWidget* pView, CQuarnelDoc& doc, QNCComposite* pSet) override;
     bool ShowConRelation(QWidget* pView, CQuarnelDoc& doc, QNCConRelation* pGroup) override;
     bool ShowCreateRelation(QWidget* pView, CQuarnelDoc& doc, QNCStratum* pPreselected) override;
 
