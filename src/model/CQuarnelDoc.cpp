@@ -84,22 +84,28 @@ bool CQuarnelDoc::OnNewDocument()
 
 void CQuarnelDoc::AfterRead()
 {
-    m_mapElements.clear();
-    for (auto it = m_lstNodes.begin(); it != m_lstNodes.end(); ++it) {
-        (*it)->m_posNode = it;
-        RegisterElement(*it, *it);
-    }
-    for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it) {
-        (*it)->m_posRelation = it;
-        RegisterElement(*it, *it);
-    }
-    for (auto it = m_lstSubRelations.begin(); it != m_lstSubRelations.end(); ++it) {
-        (*it)->m_posSubRelation = it;
-        RegisterElement(*it, *it);
-    }
-    for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it) {
-        (*it)->m_posGroup = it;
-        RegisterElement(*it, *it);
+    // A reader that filled the lists through the list helpers has registered every element
+    // already; one that did not gets positions and the element map rebuilt here.
+    const size_t total = m_lstNodes.size() + m_lstRelations.size() + m_lstSubRelations.size() + m_lstConGroups.size();
+    if (m_mapElements.size() != total) {
+        m_mapElements.clear();
+        m_mapElements.reserve(total);
+        for (auto it = m_lstNodes.begin(); it != m_lstNodes.end(); ++it) {
+            (*it)->m_posNode = it;
+            RegisterElement(*it, *it);
+        }
+        for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it) {
+            (*it)->m_posRelation = it;
+            RegisterElement(*it, *it);
+        }
+        for (auto it = m_lstSubRelations.begin(); it != m_lstSubRelations.end(); ++it) {
+            (*it)->m_posSubRelation = it;
+            RegisterElement(*it, *it);
+        }
+        for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it) {
+            (*it)->m_posGroup = it;
+            RegisterElement(*it, *it);
+        }
     }
     RebuildLevelIndex();
     if (m_aTrackCount.empty()) {

@@ -66,22 +66,19 @@ bool CQuarnelDoc::InsertNode(QNCObject* pNode)
         return true;
     }
 
-    // B: the last node of the level at or left of the requested position. A node placed to
-    // the right of the level's last node needs no walk (nodes of a level are ordered by
-    // position), which keeps filling a long row linear.
+    // B: the last node of the level at or left of the requested position. The nodes of a
+    // level are ordered by position, so it is found walking back from the level's last node:
+    // filling a row from left to right, or placing nodes near its right end, stays linear.
     const int32_t p = pNode->m_nPosition;
     std::optional<QNNodePos> B;
-    const QNNodePos last = *range.last;
-    if ((*last)->m_nPosition <= p) {
-        B = last;
-    } else {
-        for (QNNodePos it = *range.first;; ++it) {
-            if ((*it)->m_nPosition > p)
-                break;
+    const QNNodePos first = *range.first;
+    for (QNNodePos it = *range.last;; --it) {
+        if ((*it)->m_nPosition <= p) {
             B = it;
-            if (it == last)
-                break;
+            break;
         }
+        if (it == first)
+            break;
     }
     const int64_t d = B ? int64_t((**B)->m_nPosition) + (**B)->GetWidth() : 0;
     QNNodeList::iterator R = B ? std::next(*B) : *range.first;

@@ -249,20 +249,19 @@ TEST_F(StratumOps, ADummyInsideAChainedRunEndsAfterItWithNoErrorLeft)
 
 TEST_F(StratumOps, TheDummyRetryEndsWhenTheSuggestionDoesNotMoveRight)
 {
-    // A damaged level: a chained run whose end lies left of the requested place, so every
-    // refusal would suggest the same place again.
+    // A damaged level: a chained stratum whose width (from a crafted file) puts the run's end
+    // left of the requested place, so every refusal would suggest the same place again.
     S(3, 1, "A");
     QNCStratum* b = S(3, 20, "B");
-    QNCStratum* k = S(3, 30, "K");
     S(3, 40, "E");
     Chain(b);
-    Chain(k);
-    k->m_nPosition = 2;  // its end, 7, is the run's end
+    const int32_t width = b->m_nWidth;
+    b->m_nWidth = -15;  // the run's end is 5
     QNCDummy* d = doc.CreateDummy({3, 10});
     EXPECT_EQ(d, nullptr);
     ASSERT_TRUE(doc.PeekError());
     EXPECT_EQ(doc.PeekError()->m_nKind, QN_ERR_PLACEMENT);
-    k->m_nPosition = 30;
+    b->m_nWidth = width;
 }
 
 TEST_F(StratumOps, DummiesAreDeletedOnlyWhenUnusedAndMoveOnTheirLevel)
