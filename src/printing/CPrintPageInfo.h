@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/GdiObjects.h"
 #include "model/CObject.h"
 #include "model/LOGFONT.h"
 #include "printing/QN_Measure.h"
 
+class CDC;
 class CDocument;
 class QN_Profile;
+struct CPrintInfo;
 
 class CPrintPageInfo : public CObject
 {
@@ -115,4 +118,24 @@ public:
     int32_t m_nHeaderAlign;  // AlignLeft, AlignCenter or AlignRight
     int32_t m_nFooterAlign;
     int32_t m_nLayoutAlign;  // Layout... flags
+
+    // ----- print jobs (PageSetupPrinting.cpp) -----
+    // Margins and indents in the context's current logical units, measured from the edges of
+    // the printable area: the printer's unprintable border is taken off (never below 0).
+    void GetMargins(CDC* pDC, int& nTop, int& nLeft, int& nBottom, int& nRight) const;
+    void GetIndents(CDC* pDC, int& nHeader, int& nFooter) const;
+    // Starts a job: keeps this object in the print info, makes the printer fonts and sets the
+    // field values from the printed document (none: an empty title) and the job's page count.
+    virtual void BeginPrinting(CDC* pDC, CPrintInfo* pInfo, const CDocument* pDoc);
+    // The header and footer of the print info's current page.
+    virtual void PrintHeaderFooter(CDC* pDC, CPrintInfo* pInfo);
+    // The expanded text in its band (device pixels): the header at the top, the footer at the
+    // bottom, one line, not clipped.
+    virtual void DrawHeader(CDC* pDC, CPrintInfo* pInfo, const CRect& rcBand);
+    virtual void DrawFooter(CDC* pDC, CPrintInfo* pInfo, const CRect& rcBand);
+    // Ends the job: the print info forgets this object and the printer fonts go.
+    virtual void EndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The header and footer fonts for the printer; created only during a job.
+    CFont m_hHeaderFont;
+    CFont m_hFooterFont;
 };

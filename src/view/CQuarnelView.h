@@ -24,6 +24,7 @@
 #include "view/QN_ViewHost.h"
 
 class CQuarnelDoc;
+struct CPrintInfo;
 class QMenu;
 class QNCObject;
 class QNCStratum;
@@ -76,6 +77,17 @@ public:
     void DrawSubRelation(CDC* pDC, QNCSubRelation* pSub, QNCObject* pEndA = nullptr, QNCObject* pEndB = nullptr);
     void DrawRelation(CDC* pDC, QNCRelation* pRelation, bool bSelected);
     void DrawDirectionMark(CDC* pDC, QNCRelation* pRelation, bool bSelected);
+
+    // ----- printing and print preview (ViewPrinting.cpp) -----
+    // The page count on the context that stands for the printer before the job starts (the
+    // default printer, or an 8.5 x 11 inch page of the screen); true.
+    bool OnPreparePrinting(CPrintInfo* pInfo, CDC* pMeasureDC);
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // One page: header and footer, then the diagram's tile of the page.
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The printer context's mapping for a page: MM_HIENGLISH from the printable area's corner.
+    void PreparePrinterDC(CDC* pDC);
 
     // ----- hit testing and mouse editing -----
     void SetEditMode(int nMode);
@@ -166,7 +178,10 @@ public:
 
     // Set while drawing for printing, print preview or picture export.
     bool m_bOutput = false;
-    int m_aPrintState[4] = {0, 0, 0, 0};
+    // Printing (ViewPrinting.cpp), valid from OnBeginPrinting to the end of the job: the page
+    // area inside the margins and the shifts that centre the diagram on its pages.
+    CSize m_sizePrintable;
+    CPoint m_ptCenterOffset;
     // The menu the context menu would show (for tests: 0 general, 2 stratum; -1 none yet).
     int m_nLastContextMenu = -1;
     // Tests replace the modal menu loop; by default the menu is executed at the point.
