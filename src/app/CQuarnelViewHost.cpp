@@ -1,11 +1,19 @@
 #include "app/CQuarnelViewHost.h"
 
+#include "app/CMainFrame.h"
 #include "app/CMainStatusBar.h"
 #include "app/CQuarnelApp.h"
 #include "dialogs/CConRelationDialog.h"
 #include "dialogs/CCreateRelationDialog.h"
 #include "dialogs/CEqualStrataDialog.h"
+#include "dialogs/CFindMiniFrame.h"
 #include "dialogs/CStratumInfoDialog.h"
+
+CQuarnelViewHost::CQuarnelViewHost(CQuarnelApp& app) : m_app(app)
+{
+    if (!CMainFrame::s_createFindWindow)
+        CMainFrame::s_createFindWindow = &CFindMiniFrame::CreateFor;
+}
 
 QN_ColorArray CQuarnelViewHost::GetColors() const
 {

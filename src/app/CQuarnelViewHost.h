@@ -9,7 +9,8 @@ class CQuarnelApp;
 class CQuarnelViewHost : public QN_ViewHost
 {
 public:
-    explicit CQuarnelViewHost(CQuarnelApp& app) : m_app(app) {}
+    // Also gives the main frame its maker of the Find tool window.
+    explicit CQuarnelViewHost(CQuarnelApp& app);
 
     QN_ColorArray GetColors() const override;
     LOGFONT GetDiagramFont() const override;
