@@ -149,6 +149,11 @@ public:
     void OnUpdateSplitLater(CCmdUI* pCmdUI);
     void OnUpdateSplitEarlier(CCmdUI* pCmdUI);
     void OnElementProperties();
+    // File > Print (with the print dialog), the shell's direct print and File > Print Preview.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    void OnUpdateFilePrint(CCmdUI* pCmdUI);
     // The context menu at a screen point ((-1, -1) from the keyboard).
     void OnContextMenu(QPoint ptScreen);
     // The tool tip's text for the tool tip element (empty: no tip).

@@ -11,6 +11,7 @@
 #include "layout/Alg_MergeRelations.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
+#include "printing/qt/QN_PrintJob.h"
 #include "resources/QN_Menus.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
@@ -73,6 +74,12 @@ const CCommandMap& CQuarnelView::GetThisCommandMap()
         CommandHandler(ID_SPLIT_EARLIER, &V::OnSplitEarlier, "CQuarnelView::OnSplitEarlier"),
         UpdateHandler(ID_SPLIT_EARLIER, &V::OnUpdateSplitEarlier, "CQuarnelView::OnUpdateSplitEarlier"),
         CommandHandler(ID_ELEMENT_PROPERTIES, &V::OnElementProperties, "CQuarnelView::OnElementProperties"),
+        CommandHandler(ID_FILE_PRINT, &V::OnFilePrint, "CQuarnelView::OnFilePrint"),
+        UpdateHandler(ID_FILE_PRINT, &V::OnUpdateFilePrint, "CQuarnelView::OnUpdateFilePrint"),
+        CommandHandler(ID_FILE_PRINT_DIRECT, &V::OnFilePrintDirect, "CQuarnelView::OnFilePrintDirect"),
+        UpdateHandler(ID_FILE_PRINT_DIRECT, &V::OnUpdateFilePrint, "CQuarnelView::OnUpdateFilePrintDirect"),
+        CommandHandler(ID_FILE_PRINT_PREVIEW, &V::OnFilePrintPreview, "CQuarnelView::OnFilePrintPreview"),
+        UpdateHandler(ID_FILE_PRINT_PREVIEW, &V::OnUpdateFilePrint, "CQuarnelView::OnUpdateFilePrintPreview"),
     }};
     return map;
 }
@@ -89,6 +96,29 @@ namespace {
 size_t NodeCount(const CQuarnelDoc* doc) { return doc ? doc->m_lstNodes.size() : 0; }
 size_t RelationCount(const CQuarnelDoc* doc) { return doc ? doc->m_lstRelations.size() : 0; }
 }  // namespace
+
+// The print commands print or preview this view's diagram (the printing overrides do the pages).
+// A drag in progress is ended first by OnCmdMsg.
+void CQuarnelView::OnFilePrint()
+{
+    if (GetQuarnelDoc())
+        QN_FilePrint(*this, false, window());
+}
+
+void CQuarnelView::OnFilePrintDirect()
+{
+    if (GetQuarnelDoc())
+        QN_FilePrint(*this, true, window());
+}
+
+void CQuarnelView::OnFilePrintPreview()
+{
+    if (GetQuarnelDoc())
+        QN_FilePrintPreview(*this, window());
+}
+
+// Printing needs a document to print; with one, the commands are always there.
+void CQuarnelView::OnUpdateFilePrint(CCmdUI* pCmdUI) { pCmdUI->Enable(GetQuarnelDoc() != nullptr); }
 
 void CQuarnelView::AfterEditChange()
 {

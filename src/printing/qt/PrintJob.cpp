@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "printing/CPrintInfo.h"
 #include "printing/qt/CPrinterDC.h"
@@ -65,10 +66,26 @@ int QN_RunPrintJob(CQuarnelView& view, QPrinter& printer, CPrintInfo& info)
     return printed;
 }
 
+namespace {
+std::function<bool(QPrinter&, bool)>& PrinterChoice()
+{
+    static std::function<bool(QPrinter&, bool)> choice;
+    return choice;
+}
+}  // namespace
+
+void QN_SetPrinterChoice(std::function<bool(QPrinter&, bool bDirect)> choose) { PrinterChoice() = std::move(choose); }
+
 bool QN_FilePrint(CQuarnelView& view, bool bDirect, QWidget* pParent)
 {
     CPrintInfo info;
     QN_PreparePrintInfo(view, info, nullptr);
+    if (PrinterChoice()) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!PrinterChoice()(printer, bDirect))
+            return false;
+        return QN_RunPrintJob(view, printer, info) > 0;
+    }
     QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     QPrinter printer(QPrinter::HighResolution);
     if (!defaultPrinter.isNull())

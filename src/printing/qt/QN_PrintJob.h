@@ -4,6 +4,8 @@
 // recounts on its own printer and prints the pages of the range that still exist.
 #pragma once
 
+#include <functional>
+
 class CQuarnelView;
 class QPrinter;
 class QWidget;
@@ -18,3 +20,8 @@ int QN_RunPrintJob(CQuarnelView& view, QPrinter& printer, CPrintInfo& info);
 // was printed (cancelled, or no printer could start).
 bool QN_FilePrint(CQuarnelView& view, bool bDirect, QWidget* pParent = nullptr);
 void QN_FilePrintPreview(CQuarnelView& view, QWidget* pParent = nullptr);
+
+// Stands in for the choice of printer (the default printer, and the print dialog unless direct)
+// of QN_FilePrint: it sets the printer up, or returns false to cancel. Tests print to PDF with it;
+// an empty function restores the normal choice.
+void QN_SetPrinterChoice(std::function<bool(QPrinter&, bool bDirect)> choose);
