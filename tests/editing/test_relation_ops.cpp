@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "EditFixture.h"
@@ -58,6 +59,8 @@ struct CheckCase
     std::vector<std::string> inserts;
     std::string report;  // labels and link kinds of a cycle report
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 const CheckCase kCheckCases[] = {
     {"later exists", {"A@0,1", "B@3,1"}, {"A>B"}, "A>B", QN_ERR_RELATION_EXISTS, 40000, {"A", "B"}, "(none)"},
