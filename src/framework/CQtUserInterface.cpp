@@ -12,6 +12,7 @@
 #include "model/QN_Error.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
+#include "printing/qt/CPrintPageInfoSetupSheet.h"
 #include "settings/CDiagramPropertiesSetupSheet.h"
 
 namespace {
@@ -118,5 +119,8 @@ bool CQtUserInterface::EditDiagramProperties(CDiagramProperties& props)
 
 bool CQtUserInterface::EditPageSetup(CPrintPageInfo& info)
 {
-    return m_editPageSetup ? m_editPageSetup(info) : false;
+    if (m_editPageSetup)
+        return m_editPageSetup(info);
+    CPrintPageInfoSetupSheet sheet(IDS_SECTION_PAGE_SETUP, &info, nullptr, 0);
+    return sheet.DoModal() == IDOK;
 }

@@ -1,0 +1,234 @@
+#include "printing/qt/CPrintMarginsPage.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "framework/DialogControls.h"
+#include "printing/qt/CPageLayoutPreview.h"
+#include "resources/QN_ResourceIds.h"
+#include "settings/CDataExchange.h"
+#include "settings/CSpinButtonCtrl.h"
+
+namespace {
+
+// Dialog units of the page's template to pixels (MS Sans Serif 8: 6 x 13 pixels per 4 x 8 units).
+QRect Dlu(int x, int y, int w, int h) { return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8); }
+
+struct LengthControl
+{
+    unsigned caption, edit, spin;
+    const char* text;
+    int x, y;  // of the caption
+    int highlight;
+};
+
+const LengthControl kLengths[] = {
+    {IDC_PM_HEADER_CAPTION, IDC_PM_HEADER, IDC_PM_HEADER_SPIN, "&Header:", 7, 7, 5},
+    {IDC_PM_TOP_CAPTION, IDC_PM_TOP, IDC_PM_TOP_SPIN, "&Top:", 59, 7, 1},
+    {IDC_PM_LEFT_CAPTION, IDC_PM_LEFT, IDC_PM_LEFT_SPIN, "&Left:", 7, 44, 3},
+    {IDC_PM_RIGHT_CAPTION, IDC_PM_RIGHT, IDC_PM_RIGHT_SPIN, "&Right:", 111, 44, 4},
+    {IDC_PM_FOOTER_CAPTION, IDC_PM_FOOTER, IDC_PM_FOOTER_SPIN, "&Footer:", 7, 104, 6},
+    {IDC_PM_BOTTOM_CAPTION, IDC_PM_BOTTOM, IDC_PM_BOTTOM_SPIN, "&Bottom:", 59, 104, 2},
+};
+
+const LengthControl* ByEdit(unsigned nEditID)
+{
+    for (const LengthControl& c : kLengths)
+        if (c.edit == nEditID)
+            return &c;
+    return nullptr;
+}
+
+// The leading decimal number of a text, read with a point whatever the C library's locale.
+double LeadingNumber(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    double sign = 1;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        sign = text[i] == '-' ? -1 : 1;
+        ++i;
+    }
+    double value = 0;
+    bool digits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        value = value * 10 + (text[i++] - '0');
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        double scale = 0.1;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            value += (text[i++] - '0') * scale;
+            scale /= 10;
+            digits = true;
+        }
+    }
+    return digits ? sign * value : 0;
+}
+
+}  // namespace
+
+CPrintMarginsPage::CPrintMarginsPage() : CExPropertyPage(IDD_PAGE_MARGINS, 0) { SetCaption(tr("Margins")); }
+
+int CPrintMarginsPage::SpinPosFromText(const std::string& text)
+{
+    const double hundredths = std::trunc(LeadingNumber(text) * 100);
+    return static_cast<int>(std::clamp(hundredths, 0.0, 30000.0));
+}
+
+bool CPrintMarginsPage::OnInitDialog()
+{
+    setFixedSize(Dlu(0, 0, 244, 163).size());
+    for (const LengthControl& c : kLengths) {
+        auto* label = new QLabel(tr(c.text), this);
+        SetDlgCtrlID(label, c.caption);
+        label->setGeometry(Dlu(c.x, c.y, 35, 10));
+        auto* edit = new QLineEdit(this);
+        SetDlgCtrlID(edit, c.edit);
+        const int ey = c.y + (c.caption == IDC_PM_LEFT_CAPTION || c.caption == IDC_PM_RIGHT_CAPTION ? 11 : 10);
+        edit->setGeometry(Dlu(c.x, ey, 35, 13));
+        label->setBuddy(edit);
+        edit->installEventFilter(this);
+        auto* spin = new CSpinButtonCtrl(this);
+        SetDlgCtrlID(spin, c.spin);
+        spin->setGeometry(Dlu(c.x + 34, ey, 11, 13));
+        spin->SetBuddy(edit);
+        spin->SetWrap(true);
+        spin->SetRange(0, 30000);
+        const unsigned spinID = c.spin, editID = c.edit;
+        connect(spin, &CSpinButtonCtrl::deltaPos, this, [this, spinID](int pos) { OnSpinDelta(spinID, pos); });
+        connect(edit, &QLineEdit::textChanged, this, [this, editID] {
+            if (!m_bUpdating)
+                SyncSpinFromEdit(editID);
+        });
+    }
+    m_wndPreview = new CPageLayoutPreview(this);
+    SetDlgCtrlID(m_wndPreview, IDC_PM_PREVIEW);
+    m_wndPreview->setGeometry(Dlu(59, 37, 46, 60));
+    m_wndPreview->SetAlignment(m_nAlignment);
+    auto* center = new QLabel(tr("Center on page(s)"), this);
+    SetDlgCtrlID(center, IDC_PM_CENTER_CAPTION);
+    center->setGeometry(Dlu(111, 93, 66, 10));
+    auto* horz = new QCheckBox(tr("hori&zontal"), this);
+    SetDlgCtrlID(horz, IDC_PM_CENTER_HORZ);
+    horz->setGeometry(Dlu(111, 103, 67, 12));
+    connect(horz, &QCheckBox::clicked, this, &CPrintMarginsPage::OnCenterHorz);
+    auto* vert = new QCheckBox(tr("&vertical"), this);
+    SetDlgCtrlID(vert, IDC_PM_CENTER_VERT);
+    vert->setGeometry(Dlu(111, 115, 67, 12));
+    connect(vert, &QCheckBox::clicked, this, &CPrintMarginsPage::OnCenterVert);
+    auto* hint = new QLabel(tr("The user defined page margins dimensions can be applied by editing of fields above."), this);
+    hint->setWordWrap(true);
+    SetDlgCtrlID(hint, IDC_PAGE_HINT);
+    hint->setGeometry(Dlu(7, 134, 227, 22));
+    auto* print = new QPushButton(tr("&Print..."), this);
+    SetDlgCtrlID(print, ID_FILE_PRINT);
+    print->setGeometry(Dlu(187, 7, 50, 14));
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, [this] { emit sheetCommand(ID_FILE_PRINT); });
+    auto* preview = new QPushButton(tr("Print pre&view"), this);
+    SetDlgCtrlID(preview, ID_FILE_PRINT_PREVIEW);
+    preview->setGeometry(Dlu(187, 25, 50, 14));
+    preview->setAutoDefault(false);
+    connect(preview, &QPushButton::clicked, this, [this] { emit sheetCommand(ID_FILE_PRINT_PREVIEW); });
+
+    UpdateData(false);
+    CExPropertyPage::OnInitDialog();  // the help ids of the controls
+    for (const LengthControl& c : kLengths) {
+        auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(this, c.spin));
+        spin->SetPos(SpinPosFromText(static_cast<QLineEdit*>(GetDlgItem(this, c.edit))->text().toStdString()));
+    }
+    horz->setChecked(m_wndPreview->GetAlignment() & 1);
+    vert->setChecked(m_wndPreview->GetAlignment() & 4);
+    m_bUpdating = false;
+    return true;
+}
+
+void CPrintMarginsPage::DoDataExchange(CDataExchange* pDX)
+{
+    struct
+    {
+        unsigned id;
+        double* value;
+    } const fields[] = {{IDC_PM_TOP, &m_dTop},       {IDC_PM_RIGHT, &m_dRight},   {IDC_PM_HEADER, &m_dHeader},
+                        {IDC_PM_FOOTER, &m_dFooter}, {IDC_PM_BOTTOM, &m_dBottom}, {IDC_PM_LEFT, &m_dLeft}};
+    for (const auto& f : fields) {
+        DDX_Text(pDX, f.id, *f.value);
+        DDV_MinMaxDouble(pDX, *f.value, 0, 300);
+    }
+}
+
+bool CPrintMarginsPage::UpdateData(bool bSaveAndValidate)
+{
+    if (!m_wndPreview)
+        return true;
+    const bool updating = m_bUpdating;
+    m_bUpdating = true;  // loading the edits must not move the spins
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    m_bUpdating = updating;
+    return !dx.Failed();
+}
+
+bool CPrintMarginsPage::OnKillActive() { return UpdateData(true); }
+
+int CPrintMarginsPage::GetAlignment() const { return m_wndPreview ? m_wndPreview->GetAlignment() : m_nAlignment; }
+
+void CPrintMarginsPage::SetAlignment(int nFlags)
+{
+    m_nAlignment = nFlags & 0xF;
+    if (m_wndPreview)
+        m_wndPreview->SetAlignment(m_nAlignment);
+}
+
+void CPrintMarginsPage::SyncSpinFromEdit(unsigned nEditID)
+{
+    const LengthControl* c = ByEdit(nEditID);
+    if (!c)
+        return;
+    auto* edit = static_cast<QLineEdit*>(GetDlgItem(this, c->edit));
+    static_cast<CSpinButtonCtrl*>(GetDlgItem(this, c->spin))->SetPos(SpinPosFromText(edit->text().toStdString()));
+}
+
+void CPrintMarginsPage::OnSpinDelta(unsigned nSpinID, int nPos)
+{
+    for (const LengthControl& c : kLengths) {
+        if (c.spin != nSpinID)
+            continue;
+        char text[32];
+        // Integer arithmetic keeps the point whatever the C library's locale.
+        std::snprintf(text, sizeof text, "%d.%02d", nPos / 100, nPos % 100);
+        m_bUpdating = true;
+        static_cast<QLineEdit*>(GetDlgItem(this, c.edit))->setText(QString::fromLatin1(text));
+        m_bUpdating = false;
+    }
+}
+
+void CPrintMarginsPage::OnCenterHorz()
+{
+    auto* box = static_cast<QCheckBox*>(GetDlgItem(this, IDC_PM_CENTER_HORZ));
+    SetAlignment((GetAlignment() & 0xC) | (box->isChecked() ? 1 : 0));
+}
+
+void CPrintMarginsPage::OnCenterVert()
+{
+    auto* box = static_cast<QCheckBox*>(GetDlgItem(this, IDC_PM_CENTER_VERT));
+    SetAlignment((GetAlignment() & 0x3) | (box->isChecked() ? 4 : 0));
+}
+
+bool CPrintMarginsPage::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (m_wndPreview && (pEvent->type() == QEvent::FocusIn || pEvent->type() == QEvent::FocusOut)) {
+        if (const LengthControl* c = ByEdit(GetDlgCtrlID(static_cast<QWidget*>(pWatched))))
+            m_wndPreview->SetHighlight(pEvent->type() == QEvent::FocusIn ? c->highlight : 0);
+    }
+    return CExPropertyPage::eventFilter(pWatched, pEvent);
+}
