@@ -28,6 +28,7 @@ const CCommandMap& CQuarnelApp::GetThisCommandMap()
     static const CCommandMap map{&CWinApp::GetThisCommandMap(), "CQuarnelApp", {
         CommandHandler(ID_APP_ABOUT, &CQuarnelApp::OnAppAbout, "CQuarnelApp::OnAppAbout"),
         CommandHandler(ID_FILE_IMPORT, &CQuarnelApp::OnFileImport, "CQuarnelApp::OnFileImport"),
+        CommandHandler(ID_FILE_EXPORT, &CQuarnelApp::OnFileExport, "CQuarnelApp::OnFileExport"),
     }};
     return map;
 }

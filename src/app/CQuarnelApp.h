@@ -103,6 +103,8 @@ public:
     // ----- commands -----
     void OnAppAbout();
     void OnFileImport();
+    // File > Export (exchange/qt/ExportCommand.cpp).
+    void OnFileExport();
 
     // ----- data -----
     std::array<COLORREF, ColorCount> m_aColors{};

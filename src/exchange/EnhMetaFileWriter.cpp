@@ -126,6 +126,22 @@ private:
         m_b.I32(r.bottom);
     }
     void Bounds(const QN_MetaRecord& r) { Rect(r.m_bHasBounds ? r.m_bounds : CRect(0, 0, -1, -1)); }
+    // A rectangle with its corners in the order that maps to left < right and top < bottom on
+    // the device. The platform orders them itself; some readers do not.
+    static int Sign(int32_t a, int32_t b) { return (a < 0) == (b < 0) ? 1 : -1; }
+    void OrientedRect(const CRect& r, const QN_MetaState& s)
+    {
+        const bool bRight = Sign(s.m_vpExt.cx, s.m_winExt.cx) > 0, bDown = Sign(s.m_vpExt.cy, s.m_winExt.cy) > 0;
+        const int32_t lo = std::min(r.left, r.right), hi = std::max(r.left, r.right);
+        const int32_t top = std::min(r.top, r.bottom), bottom = std::max(r.top, r.bottom);
+        Rect(CRect(bRight ? lo : hi, bDown ? top : bottom, bRight ? hi : lo, bDown ? bottom : top));
+    }
+    // A corner ellipse's size with the signs that map it to a positive size on the device.
+    void OrientedSize(CPoint size, const QN_MetaState& s)
+    {
+        m_b.I32(std::abs(size.x) * Sign(s.m_vpExt.cx, s.m_winExt.cx));
+        m_b.I32(std::abs(size.y) * Sign(s.m_vpExt.cy, s.m_winExt.cy));
+    }
     void Simple(uint32_t type, uint32_t value)
     {
         size_t at = Begin(type);
@@ -333,7 +349,10 @@ private:
         m_b.U32(n);
         m_b.U32(offString);
         m_b.U32(r.m_nOptions);
-        Rect(r.m_bRect ? r.m_rect : CRect(0, 0, -1, -1));
+        if (r.m_bRect)
+            OrientedRect(r.m_rect, s);
+        else
+            Rect(CRect(0, 0, -1, -1));
         m_b.U32(offString + stringBytes);
         for (char16_t ch : text)
             m_b.U16(ch);
@@ -361,7 +380,7 @@ private:
             Pen(s);
             Brush(s);
             size_t at = Begin(EMR_RECTANGLE);
-            Rect(r.m_rect);
+            OrientedRect(r.m_rect, s);
             End(at);
             break;
         }
@@ -369,9 +388,8 @@ private:
             Pen(s);
             Brush(s);
             size_t at = Begin(EMR_ROUNDRECT);
-            Rect(r.m_rect);
-            m_b.I32(r.m_corner.x);
-            m_b.I32(r.m_corner.y);
+            OrientedRect(r.m_rect, s);
+            OrientedSize(r.m_corner, s);
             End(at);
             break;
         }
@@ -382,7 +400,7 @@ private:
             Pen(f);
             Brush(f);
             size_t at = Begin(EMR_RECTANGLE);
-            Rect(r.m_rect);
+            OrientedRect(r.m_rect, s);
             End(at);
             break;
         }
@@ -400,7 +418,7 @@ private:
             break;
         case QN_MetaOp::IntersectClip: {
             size_t at = Begin(EMR_INTERSECTCLIPRECT);
-            Rect(r.m_rect);
+            OrientedRect(r.m_rect, s);
             End(at);
             break;
         }

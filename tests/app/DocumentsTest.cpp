@@ -17,6 +17,7 @@
 #include "model/QN_Hint.h"
 #include "resources/QN_ResourceIds.h"
 #include "support/DocumentChecks.h"
+#include "support/FakeImportExportUI.h"
 
 namespace {
 
@@ -236,8 +237,11 @@ TEST_F(AppFixture, ImportRaisesItsFlagOnlyForTheNewDocument)
 {
     ASSERT_TRUE(Start());
     EXPECT_FALSE(m_pApp->m_bImport);
-    // The import's prompt (not here yet) answers Cancel: the new window goes again.
+    // The import's file dialog answers Cancel: the new window goes again.
+    FakeImportExportUI files;
+    files.m_bOk = false;
     Frame()->ExecuteCommand(ID_FILE_IMPORT);
+    EXPECT_EQ(files.m_dialogs.size(), 1u);
     EXPECT_FALSE(m_pApp->m_bImport);
     EXPECT_EQ(Docs().size(), 1u);
     EXPECT_EQ(Frame()->GetChildFrames().size(), 1u);

@@ -6,70 +6,15 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <typeinfo>
 
 #include "exchange/QN_ImportExportUI.h"
-#include "framework/CUserException.h"
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
+#include "support/FakeImportExportUI.h"
 #include "support/FakeUserInterface.h"
 
 namespace {
-
-// Answers the file dialog with a preset path and records every report.
-class FakeImportExportUI : public QN_ImportExportUI
-{
-public:
-    struct Dialog
-    {
-        bool bImport;
-        std::vector<QN_FileFilter> filters;
-        unsigned nFlags;
-    };
-    struct Report
-    {
-        std::string path;
-        std::string type;  // "user", "file" or "other"
-        int cause;
-        bool bSaving;
-        unsigned nIDPrompt;
-    };
-
-    FakeImportExportUI() : m_pPrevious(QN_SetImportExportUI(this)) {}
-    ~FakeImportExportUI() override { QN_SetImportExportUI(m_pPrevious); }
-
-    bool RunFileDialog(bool bImport, const std::vector<QN_FileFilter>& filters, unsigned nFlags, std::string& path,
-                       int& nFilterIndex) override
-    {
-        m_dialogs.push_back({bImport, filters, nFlags});
-        if (!m_bOk)
-            return false;
-        path = m_strPath;
-        nFilterIndex = 1;
-        return true;
-    }
-    void ReportFileException(const std::string& path, const std::exception* pCause, bool bSaving,
-                             unsigned nIDPrompt) override
-    {
-        Report r{path, "other", 0, bSaving, nIDPrompt};
-        if (dynamic_cast<const CUserException*>(pCause))
-            r.type = "user";
-        if (auto* f = dynamic_cast<const CFileException*>(pCause)) {
-            r.type = "file";
-            r.cause = f->m_cause;
-        }
-        m_reports.push_back(r);
-    }
-
-    bool m_bOk = true;
-    std::string m_strPath;
-    std::vector<Dialog> m_dialogs;
-    std::vector<Report> m_reports;
-
-private:
-    QN_ImportExportUI* m_pPrevious;
-};
 
 const char kDataset[] =
     "               Stratigraphic Dataset Trench 4\r\n"
