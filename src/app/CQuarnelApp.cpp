@@ -2,6 +2,7 @@
 
 #include "app/CAboutDialog.h"
 #include "app/CChildFrame.h"
+#include "app/CColorsDialog.h"
 #include "app/CMainFrame.h"
 #include "app/CQuarnelDocHost.h"
 #include "app/CQuarnelViewHost.h"
@@ -21,7 +22,7 @@
 // The class of the views of a diagram window: the one place that names it.
 using CDiagramView = CQuarnelView;
 
-std::function<bool(QWidget*, std::array<COLORREF, CQuarnelApp::ColorCount>&)> CQuarnelApp::s_runColorsDialog;
+std::function<bool(QWidget*, std::array<COLORREF, CQuarnelApp::ColorCount>&)> CQuarnelApp::s_runColorsDialog = QN_RunColorsDialog;
 
 const CCommandMap& CQuarnelApp::GetThisCommandMap()
 {

@@ -1,0 +1,27 @@
+// CColorSample: the colours dialog's miniature diagram: three strata joined by two relations
+// on the background with its grid dots, drawn in the dialog's current colours. In the stratum
+// mode the third stratum shows the selected colours, in the relation mode the right relation.
+#pragma once
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "framework/GdiTypes.h"
+
+class CColorSample : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CColorSample(QWidget* pParent = nullptr);
+
+    // 0 none, 1 diagram, 2 stratum, 3 relation; repaints when it changes.
+    void SetMode(int nMode);
+
+    int m_nMode = 0;
+    std::string m_strStratum1, m_strStratum2, m_strStratum3, m_strGroup;
+    // The colours it draws with (the dialog's), read at every paint.
+    const std::array<COLORREF, 12>* m_pColors = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+};
