@@ -100,6 +100,7 @@ void CQuarnelDoc::AfterRead()
         }
         for (auto it = m_lstSubRelations.begin(); it != m_lstSubRelations.end(); ++it) {
             (*it)->m_posSubRelation = it;
+            (*it)->m_nListSeq = m_nNextSubRelationSeq++;
             RegisterElement(*it, *it);
         }
         for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it) {
@@ -214,6 +215,7 @@ void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
 
 void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
 {
+    pSub->m_nListSeq = m_nNextSubRelationSeq++;
     pSub->m_posSubRelation = m_lstSubRelations.insert(m_lstSubRelations.end(), pSub);
     RegisterElement(pSub, pSub);
 }

@@ -250,4 +250,5 @@ private:
     bool ExecuteHeadTransaction(int nExecuteMode);
 
     std::unordered_map<uint64_t, CObject*> m_mapElements;
+    uint64_t m_nNextSubRelationSeq = 1;
 };

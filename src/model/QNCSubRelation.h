@@ -38,4 +38,7 @@ public:
     std::optional<QNSubRelationPos> m_posSubRelation;
     int32_t m_nTrack = 0;
     const QN_TrackEntry* m_pTrackNode = nullptr;
+    // Stamped by the document when the segment joins its list (always at the tail), so that
+    // ordering by it is ordering by list position.
+    uint64_t m_nListSeq = 0;
 };

@@ -133,10 +133,39 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
     if (nLevel < 0 || nLevel >= m_nLevels || nLevel >= static_cast<int>(m_aTrackCount.size()))
         return;
     m_aTrackCount[nLevel] = 0;
-    std::list<QNCSubRelation*> gap;
-    for (QNCSubRelation* s : m_lstSubRelations)
-        if (GapOf(s) == nLevel)
-            gap.push_back(s);
+    // The gap's segments are found from the nodes on its two levels (a bend node lists its
+    // segments, a stratum's segments are the ends of its relations' paths) and put into the
+    // sub-relation list's order, so that one edit costs what its levels hold, not the diagram.
+    std::vector<QNCSubRelation*> found;
+    auto take = [&](QNCSubRelation* s) {
+        if (s && GapOf(s) == nLevel)
+            found.push_back(s);
+    };
+    for (int32_t level = nLevel; level <= nLevel + 1 && level < m_nLevels; ++level) {
+        const QN_LevelRange& range = m_aLevelIndex[level];
+        if (range.IsEmpty())
+            continue;
+        for (QNNodePos it = *range.first;; ++it) {
+            QNCObject* node = *it;
+            if (auto* d = DynamicDowncast<QNCDummy>(node)) {
+                for (QNCSubRelation* s : d->m_aSubRelations)
+                    take(s);
+            } else if (auto* st = DynamicDowncast<QNCStratum>(node)) {
+                for (const auto* relations : {&st->m_aOutRelations, &st->m_aInRelations})
+                    for (QNCRelation* r : *relations)
+                        if (!r->m_aSubRelations.empty()) {
+                            take(r->m_aSubRelations.front());
+                            take(r->m_aSubRelations.back());
+                        }
+            }
+            if (it == *range.last)
+                break;
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const QNCSubRelation* a, const QNCSubRelation* b) { return a->m_nListSeq < b->m_nListSeq; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::list<QNCSubRelation*> gap(found.begin(), found.end());
     if (!gap.empty())
         m_aTrackCount[nLevel] = static_cast<uint32_t>(AssignTracks(gap));
 }

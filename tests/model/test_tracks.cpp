@@ -1,36 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/DocFixture.h"
 
 namespace {
 
 // Segments of one gap between bend nodes on levels 1 and 2, given as (upper, lower) centres.
+// Segments that share a centre share its bend node.
 struct Gap : DocFixture
 {
     std::vector<QNCSubRelation*> subs;
+    std::map<std::pair<int, int>, QNCDummy*> nodes;
 
+    QNCDummy* At(int level, int position)
+    {
+        QNCDummy*& d = nodes[{level, position}];
+        if (!d) {
+            d = new QNCDummy(level, position);
+            EXPECT_TRUE(doc.InsertNode(d));
+        }
+        return d;
+    }
     QNCSubRelation* Segment(int upper, int lower)
     {
-        auto* a = new QNCDummy(1, upper);
-        auto* b = new QNCDummy(2, lower);
+        QNCDummy* a = At(1, upper);
+        QNCDummy* b = At(2, lower);
         auto* s = new QNCSubRelation(a, b);
-        // Bend nodes share positions here; the track sweep reads only their places.
         a->m_aSubRelations.push_back(s);
         b->m_aSubRelations.push_back(s);
-        owned.push_back(a);
-        owned.push_back(b);
         doc.SubRelationListAdd(s);
         subs.push_back(s);
         return s;
     }
-    ~Gap()
-    {
-        for (QNCSubRelation* s : subs)
-            doc.SubRelationListRemove(s), delete s;
-        for (QNCObject* p : owned)
-            delete p;
-    }
-    std::vector<QNCObject*> owned;
 };
 
 }  // namespace
