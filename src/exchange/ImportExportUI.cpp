@@ -23,8 +23,10 @@ void QN_ImportExportUI::ReportFileException(const std::string& path, const std::
     if (dynamic_cast<const CUserException*>(pCause))
         return;
     std::string text = QN_FormatString(nIDPrompt, {path.substr(0, 259)});
-    if (auto* file = dynamic_cast<const CFileException*>(pCause))
-        text += "\n" + file->GetErrorMessage();
+    if (auto* file = dynamic_cast<const CFileException*>(pCause)) {
+        text += '\n';
+        text += file->GetErrorMessage();
+    }
     QN_UI().MessageBox(text, MB_OK | MB_ICONEXCLAMATION, nIDPrompt);
 }
 

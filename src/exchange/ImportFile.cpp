@@ -58,7 +58,8 @@ bool CQuarnelDoc::ImportFile(const std::string& path)
             const size_t at = path.find(extension);
             if (extension.empty() || at == std::string::npos || at == 0) {
                 std::string text = QN_FormatString(IDS_IMPORT_FAILED, {path.substr(0, 259)});
-                text += "\n" + QN_LoadString(IDS_IMPORT_UNKNOWN_FORMAT);
+                text += '\n';
+                text += QN_LoadString(IDS_IMPORT_UNKNOWN_FORMAT);
                 QN_UI().MessageBox(text, MB_OK | MB_ICONEXCLAMATION, IDS_IMPORT_FAILED);
                 throw CUserException();
             }

@@ -206,7 +206,8 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 void CExportCommand::ReportFailure(const std::string& path, unsigned nIDReason)
 {
     std::string text = QN_FormatString(IDS_EXPORT_FAILED, {path});
-    text += "\n" + QN_LoadString(nIDReason);
+    text += '\n';
+    text += QN_LoadString(nIDReason);
     QN_UI().MessageBox(text, MB_OK | MB_ICONEXCLAMATION, IDS_EXPORT_FAILED);
 }
 
