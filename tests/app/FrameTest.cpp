@@ -201,12 +201,13 @@ TEST_F(AppFixture, SetColorsCopiesTheDialogsColoursAndRepaints)
     ASSERT_TRUE(Start());
     auto* view = new CPlaceholderView;
     Docs().front()->AddView(view);
+    const auto previous = CQuarnelApp::s_runColorsDialog;
     CQuarnelApp::s_runColorsDialog = [](QWidget*, std::array<COLORREF, CQuarnelApp::ColorCount>& colors) {
         colors[2] = RGB(255, 0, 0);
         return true;
     };
     Frame()->ExecuteCommand(ID_VIEW_SET_COLORS);
-    CQuarnelApp::s_runColorsDialog = nullptr;
+    CQuarnelApp::s_runColorsDialog = previous;
     EXPECT_EQ(m_pApp->m_aColors[2], RGB(255, 0, 0));
     EXPECT_EQ(view->m_nLastHintFlags, QN_HINT_COLORS | QN_HINT_REPAINT);
     EXPECT_GE(m_ui.m_nWaitCount, 1);
