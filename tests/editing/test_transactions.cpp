@@ -118,8 +118,9 @@ TEST_F(Transactions, ReleaseModesDeleteExactlyTheRelationsOutsideTheDiagram)
         // The state before the release: applied for modes 0, 1 and 4, undone for 2 and 3.
         const bool applied = c.mode == 0 || c.mode == 1 || c.mode == 4;
         const bool linkedBefore = (c.flags == Cmd_Relation::Created) == applied;
-        if (linkedBefore)
+        if (linkedBefore) {
             ASSERT_TRUE(Cmd_Relation(r, Cmd_Relation::Created).Execute(&doc, QN_EXEC_REDO));
+        }
         const QN_ElementRef ref(r);
         cmd->Release(&doc, c.mode);
         EXPECT_EQ(doc.IsInDiagram(ref), c.inDiagram);

@@ -156,8 +156,9 @@ std::string CheckInvariants(const CQuarnelDoc& doc)
             fail("a group's stored list position is not its entry");
         if (doc.FindElement(QN_ElementRef(g)) != g)
             fail("a group is not in the element map");
+        std::set<const QNCStratum*> seen;
         for (const QNCStratum* m : g->m_lstMembers)
-            if (!nodes.count(m) || m->m_pConGroup != g || Count(g->m_lstMembers, m) != 1)
+            if (!nodes.count(m) || m->m_pConGroup != g || !seen.insert(m).second)
                 fail("a group member is not a stratum of the diagram that names the group once");
     }
     return out.str();
