@@ -34,8 +34,9 @@ void FillAll(LayoutDoc& d)
     for (QNCObject* p : nodes)
         if (auto* s = DynamicDowncast<QNCStratum>(p))
             for (QNCRelation* r : s->m_aOutRelations)
-                if (r->m_aSubRelations.empty())
+                if (r->m_aSubRelations.empty()) {
                     ASSERT_TRUE(d.doc.FillRelation(r));
+                }
 }
 
 }  // namespace
@@ -259,8 +260,9 @@ TEST(ReduceCrossings, EqualCountsKeepTheLaterPass)
         // The upward pass sorts level 0 by the level below: A and B have no neighbour there
         // (key 0) and move left of C, keeping their order.
         EXPECT_EQ(d.LevelText(0), passes == 1 ? "C A B" : "A B C");
-        if (passes == 2)
+        if (passes == 2) {
             EXPECT_EQ(d.place("C"), "0:13");
+        }
     }
 }
 

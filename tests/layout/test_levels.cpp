@@ -10,8 +10,9 @@ void AssignLevels(LayoutDoc& d, bool bCheck = true)
 {
     d.doc.m_bRecordUndo = false;
     Alg_Sugiyama(&d.doc).AssignLevels();
-    if (bCheck)
+    if (bCheck) {
         EXPECT_EQ(CheckInvariants(d.doc), "");
+    }
 }
 
 }  // namespace

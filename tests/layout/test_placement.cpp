@@ -14,8 +14,9 @@ void Place(LayoutDoc& d, int effort)
     for (QNCObject* p : nodes)
         if (auto* s = DynamicDowncast<QNCStratum>(p))
             for (QNCRelation* r : s->m_aOutRelations)
-                if (r->m_aSubRelations.empty())
+                if (r->m_aSubRelations.empty()) {
                     ASSERT_TRUE(d.doc.FillRelation(r));
+                }
     d.doc.m_Properties.m_nHorzPlacement = effort;
     Alg_Sugiyama(&d.doc).PlaceHorizontally();
     EXPECT_EQ(CheckInvariants(d.doc), "");
