@@ -589,3 +589,36 @@ TEST_F(ViewTest, DoubleClickOpensTheGroupOrTheStratumDialog)
     QN_SetViewHost(previous);
     EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"group", "stratum C"}));
 }
+
+TEST_F(ViewTest, LabelTextIsDrawnUpright)
+{
+    // The bar of a T is its widest ink row; upright, it is at the top of the glyphs.
+    QNCStratum* s = Stratum(1, 2, "TTTT");
+    ASSERT_TRUE(s);
+    QImage image = view->grab().toImage();
+    CRect e = view->GetElementRect(s);
+    QPoint p1 = Client(CPoint(e.left, e.top));
+    QPoint p2 = Client(CPoint(e.right, e.bottom));
+    QRect inner = QRect(p1, p2).normalized().adjusted(3, 3, -3, -3);
+    int top = -1, bottom = -1, widestRow = -1, widest = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        int ink = 0;
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.red() < 100 && c.green() < 100 && c.blue() < 100)
+                ++ink;
+        }
+        if (ink == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        if (ink > widest) {
+            widest = ink;
+            widestRow = y;
+        }
+    }
+    ASSERT_GE(top, 0) << "no label ink inside the box";
+    ASSERT_GT(bottom - top, 3);
+    EXPECT_LT(widestRow - top, (bottom - top) / 2) << "the bars of the T are not at the top";
+}
