@@ -15,13 +15,13 @@ class RelationBuilder : public EditFixture
 {
 public:
     // Strata as "A@level,position".
-    void Strata(const std::vector<std::string>& specs)
+    void Strata(const std::vector<std::string>& places)
     {
-        for (const std::string& spec : specs) {
-            const size_t at = spec.find('@'), comma = spec.find(',');
-            ASSERT_TRUE(S(std::stoi(spec.substr(at + 1, comma - at - 1)), std::stoi(spec.substr(comma + 1)),
-                          spec.substr(0, at)))
-                << spec;
+        for (const std::string& place : places) {
+            const size_t at = place.find('@'), comma = place.find(',');
+            ASSERT_TRUE(S(std::stoi(place.substr(at + 1, comma - at - 1)), std::stoi(place.substr(comma + 1)),
+                          place.substr(0, at)))
+                << place;
         }
     }
     // A request as "A>B" (A later than B), "A<B" (earlier), "A~B" (contemporary), "A=B" (equal).
