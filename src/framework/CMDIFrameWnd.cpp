@@ -1,5 +1,6 @@
 #include "framework/CMDIFrameWnd.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -271,6 +272,17 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
 void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* pFrame)
 {
     m_pMdiArea->addSubWindow(pFrame);
+    // A new child frame gets the usual default place: three quarters of the client area,
+    // each new one a little below and right of the one before (wrapping round).
+    // Before the main window is first laid out the client area has no size yet: estimate it
+    // from the main window's own size.
+    QSize area = m_pMdiArea->viewport()->size();
+    if (!isVisible() || area.width() < 200 || area.height() < 150)
+        area = size() - QSize(16, 120);
+    const int before = static_cast<int>(m_pMdiArea->subWindowList().size()) - 1;
+    const int step = 24;
+    pFrame->resize(std::max(area.width() * 3 / 4, 240), std::max(area.height() * 3 / 4, 160));
+    pFrame->move(before * step % std::max(step, area.width() / 4), before * step % std::max(step, area.height() / 4));
     connect(pFrame, &QObject::destroyed, this, [this] {
         // Called while the sub-window is going away: update once it is gone.
         QTimer::singleShot(0, this, [this] { OnChildActivated(); });
