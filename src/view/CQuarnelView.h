@@ -219,6 +219,7 @@ private:
     void SetCursorKind(QN_ViewCursor kind);
     void UpdateStatus(CPoint ptLogical);
     void AfterEditChange();
+    void RunBundleStep(void (*step)(CQuarnelDoc*, QNCStratum*));
     void DrawBand(CDC* pDC, const CRect& band);
     void ShowToolTip();
     // Clears a fresh pending error's "fetched" state: errors left from before count as shown.

@@ -318,45 +318,23 @@ void CQuarnelView::OnUpdateDeleteElement(CCmdUI* pCmdUI)
     }
 }
 
-void CQuarnelView::OnMergeLater()
+// The per-stratum merge and split commands: one bundle step at the context stratum.
+void CQuarnelView::RunBundleStep(void (*step)(CQuarnelDoc*, QNCStratum*))
 {
-    CQuarnelDoc* doc = GetQuarnelDoc();
     if (QNCStratum* stratum = GetContextStratum()) {
         QN_WaitCursor wait;
-        Alg_MergeRelations::MergeLater(doc, stratum);
+        step(GetQuarnelDoc(), stratum);
         AfterEditChange();
     }
 }
 
-void CQuarnelView::OnMergeEarlier()
-{
-    CQuarnelDoc* doc = GetQuarnelDoc();
-    if (QNCStratum* stratum = GetContextStratum()) {
-        QN_WaitCursor wait;
-        Alg_MergeRelations::MergeEarlier(doc, stratum);
-        AfterEditChange();
-    }
-}
+void CQuarnelView::OnMergeLater() { RunBundleStep(&Alg_MergeRelations::MergeLater); }
 
-void CQuarnelView::OnSplitLater()
-{
-    CQuarnelDoc* doc = GetQuarnelDoc();
-    if (QNCStratum* stratum = GetContextStratum()) {
-        QN_WaitCursor wait;
-        Alg_MergeRelations::SplitLater(doc, stratum);
-        AfterEditChange();
-    }
-}
+void CQuarnelView::OnMergeEarlier() { RunBundleStep(&Alg_MergeRelations::MergeEarlier); }
 
-void CQuarnelView::OnSplitEarlier()
-{
-    CQuarnelDoc* doc = GetQuarnelDoc();
-    if (QNCStratum* stratum = GetContextStratum()) {
-        QN_WaitCursor wait;
-        Alg_MergeRelations::SplitEarlier(doc, stratum);
-        AfterEditChange();
-    }
-}
+void CQuarnelView::OnSplitLater() { RunBundleStep(&Alg_MergeRelations::SplitLater); }
+
+void CQuarnelView::OnSplitEarlier() { RunBundleStep(&Alg_MergeRelations::SplitEarlier); }
 
 // The later stratum of a relation is its m_pFrom, the earlier its m_pTo.
 void CQuarnelView::OnUpdateMergeLater(CCmdUI* pCmdUI)
