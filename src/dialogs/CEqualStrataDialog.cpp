@@ -113,21 +113,7 @@ bool CEqualStrataDialog::OnInitDialog()
     m_pSample = round.sample;
     QN_RelationListControls lists = QN_MakeRelationLists(this, grid, 1, 0);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-    SetDlgCtrlID(ok, IDOK);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    SetWindowContextHelpId(ok, IDOK);
-    SetWindowContextHelpId(cancel, IDCANCEL);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CEqualStrataDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CEqualStrataDialog::reject);
-    layout->addWidget(buttons);
+    QN_AddOkCancelRow(this, layout);
     connect(m_pRemove, &QPushButton::clicked, this, &CEqualStrataDialog::OnRemoveMember);
     connect(m_pMembers->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {

@@ -1,3 +1,4 @@
+#include "dialogs/QN_ElementDialogParts.h"
 #include "dialogs/CSplitStratumDialog.h"
 
 #include <QCheckBox>
@@ -63,23 +64,7 @@ bool CSplitStratumDialog::OnInitDialog()
     grid->addWidget(andIs, 3, 0, 1, 2);
     grid->addWidget(m_pContemporary, 4, 0, 1, 2);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-    SetDlgCtrlID(ok, IDOK);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    SetWindowContextHelpId(ok, IDOK);
-    SetWindowContextHelpId(cancel, IDCANCEL);
-    ok->setDefault(true);
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSplitStratumDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSplitStratumDialog::reject);
-    layout->addWidget(buttons);
+    QN_AddOkCancelRow(this, layout, false);
 
     CExDialog::OnInitDialog();
 

@@ -85,21 +85,7 @@ bool CStratumInfoDialog::OnInitDialog()
         w->setEnabled(false);
     }
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-    SetDlgCtrlID(ok, IDOK);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    SetWindowContextHelpId(ok, IDOK);
-    SetWindowContextHelpId(cancel, IDCANCEL);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CStratumInfoDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CStratumInfoDialog::reject);
-    layout->addWidget(buttons);
+    QN_AddOkCancelRow(this, layout);
 
     CExDialog::OnInitDialog();
 

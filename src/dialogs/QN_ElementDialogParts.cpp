@@ -1,8 +1,12 @@
 #include "dialogs/QN_ElementDialogParts.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -10,6 +14,7 @@
 #include "dialogs/CCornerSampleStatic.h"
 #include "dialogs/QN_DialogLists.h"
 #include "framework/DialogControls.h"
+#include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
 
 QN_RoundnessControls QN_MakeRoundnessControls(QWidget* pDialog, QGridLayout* pGrid, int nRow, int nColumn,
@@ -105,4 +110,27 @@ QN_RelationListControls QN_MakeRelationLists(QWidget* pDialog, QGridLayout* pGri
         *r.list = list;
     }
     return c;
+}
+
+void QN_AddOkCancelRow(QDialog* pDialog, QBoxLayout* pLayout, bool bAutoDefault)
+{
+    auto* line = new QFrame(pDialog);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    pLayout->addWidget(line);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    SetDlgCtrlID(ok, IDOK);
+    SetDlgCtrlID(cancel, IDCANCEL);
+    SetWindowContextHelpId(ok, IDOK);
+    SetWindowContextHelpId(cancel, IDCANCEL);
+    ok->setDefault(true);
+    if (!bAutoDefault) {
+        ok->setAutoDefault(false);
+        cancel->setAutoDefault(false);
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
+    pLayout->addWidget(buttons);
 }

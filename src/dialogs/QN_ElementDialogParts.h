@@ -1,11 +1,13 @@
-// Pieces that the Stratum Info and Equal Strata Info dialogs share: the roundness group (the
-// corner sample between its horizontal and vertical track bars, kept in step) and the three
-// relation lists under their captions.
+// Pieces that the element dialogs share: the roundness group (the corner sample between its
+// horizontal and vertical track bars, kept in step), the three relation lists under their
+// captions, and the closing row of a separator line with OK and Cancel.
 #pragma once
 
 #include <QIcon>
 
 class CCornerSampleStatic;
+class QBoxLayout;
+class QDialog;
 class QGridLayout;
 class QListWidget;
 class QSlider;
@@ -36,3 +38,8 @@ struct QN_RelationListControls
 
 // The three captions and lists in one row of the grid, from the column on.
 QN_RelationListControls QN_MakeRelationLists(QWidget* pDialog, QGridLayout* pGrid, int nRow, int nColumn);
+
+// Adds a separator line and the OK and Cancel buttons (ids IDOK and IDCANCEL, with their help
+// ids, OK the default) to the layout, connected to the dialog's accept and reject. With
+// bAutoDefault false neither button becomes the default on focus.
+void QN_AddOkCancelRow(QDialog* pDialog, QBoxLayout* pLayout, bool bAutoDefault = true);
