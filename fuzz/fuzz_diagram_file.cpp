@@ -5,44 +5,18 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/CArchive.h"
-#include "model/CQuarnelDoc.h"
-
-namespace {
-
-std::vector<uint8_t> Store(CQuarnelDoc& doc)
-{
-    std::vector<uint8_t> out;
-    CArchive ar(&out, &doc);
-    doc.Serialize(ar);
-    return out;
-}
-
-bool Load(CQuarnelDoc& doc, const uint8_t* data, size_t size)
-{
-    try {
-        CArchive ar(data, size, &doc);
-        doc.Serialize(ar);
-    } catch (const CArchiveException&) {
-        doc.DeleteContents();
-        return false;
-    }
-    doc.AfterRead();
-    return true;
-}
-
-}  // namespace
+#include "DiagramBytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CQuarnelDoc doc;
-    if (!Load(doc, data, size))
+    if (!LoadDiagram(doc, data, size))
         return 0;
-    std::vector<uint8_t> first = Store(doc);
+    std::vector<uint8_t> first = StoreDiagram(doc);
     CQuarnelDoc again;
-    if (!Load(again, first.data(), first.size()))
+    if (!LoadDiagram(again, first.data(), first.size()))
         std::abort();  // a diagram that was accepted must read back
-    if (Store(again) != first)
+    if (StoreDiagram(again) != first)
         std::abort();  // and save to the same bytes
     return 0;
 }

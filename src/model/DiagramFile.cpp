@@ -78,6 +78,13 @@ private:
     std::unordered_map<const void*, std::vector<const void*>> m_sorted;
 };
 
+// Where nodes may stand. No writer gives a node a negative position or width, and these
+// bounds (far beyond any diagram the editor makes) keep every sum the layout and the extent
+// make of positions and widths within 32 bits: the layout may pack all strata of the file
+// on one level behind its rightmost node.
+constexpr int64_t kMaxNodeEnd = int64_t(1) << 29;    // position + width of any node
+constexpr int64_t kMaxPackedWidth = int64_t(1) << 29;  // the sum of (width + 1) over the nodes
+
 // The extent and the per-level arrays.
 void CheckExtent(const CQuarnelDoc& doc, const CArchive& ar)
 {
@@ -116,7 +123,8 @@ void RemoveFromLists(CQuarnelDoc& doc)
 // visited costs a trip to memory in a large diagram, so each is visited once; every element
 // an entry links to is complete by then, since the lists are read or walked after the
 // bodies that created their elements):
-// - nodes stand on the levels, by level; an equal set's member arrays are of one length;
+// - nodes stand on the levels, by level, within the bounds of positions and widths; an
+//   equal set's member arrays are of one length;
 // - no element stands twice in its list (the second meets the position of the first), and
 //   every element the read created stands in its list (the entries are all elements of the
 //   file, so equal numbers mean all);
@@ -141,6 +149,11 @@ public:
         if (p->m_nLevel < 0 || p->m_nLevel >= m_doc.m_nLevels || p->m_nLevel < m_nPrevLevel)
             Inconsistent(m_ar);
         m_nPrevLevel = p->m_nLevel;
+        const int64_t nWidth = p->GetWidth();
+        m_nPackedWidth += nWidth + 1;
+        if (p->m_nPosition < 0 || nWidth < 0 || p->m_nPosition + nWidth > kMaxNodeEnd ||
+            m_nPackedWidth > kMaxPackedWidth)
+            Inconsistent(m_ar);
         if (s) {
             // A relation stands once in the out-relations of its upper and once in the
             // in-relations of its lower stratum.
@@ -233,6 +246,7 @@ private:
     CArchive& m_ar;
     Membership m_membership;
     int32_t m_nPrevLevel = 0;
+    int64_t m_nPackedWidth = 0;
     size_t m_nOut = 0, m_nIn = 0, m_nGrouped = 0, m_nBendLinks = 0, m_nPathLinks = 0, m_nSubLinks = 0,
            m_nEndLinks = 0, m_nMembers = 0;
 };

@@ -401,6 +401,14 @@ const Damage kRefused[] = {
     {"node beyond the last level", "small.qn", {{303, {0x01, 0, 0, 0}, {0x0F, 0, 0, 0}}}},
     {"node above the first level", "small.qn", {{190, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}}}},
     {"levels decreasing along the node list", "small.qn", {{303, {0x01}, {0x00}}}},
+    // places no writer gives a node: the layout would lose the grouped stratum B
+    {"grouped stratum of negative width", "small.qn", {{263, {0x05, 0, 0, 0}, {0x05, 0x00, 0xFF, 0xFF}}}},
+    {"grouped stratum of negative width that may not be pushed", "small.qn",
+     {{255, {0x0F}, {0x00}}, {263, {0x05, 0, 0, 0}, {0x05, 0x00, 0xFF, 0xFF}}}},
+    {"node at a negative position", "small.qn", {{307, {0x07, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}}}},
+    {"node ending beyond the bound of positions", "small.qn", {{307, {0x07, 0, 0, 0}, {0xFC, 0xFF, 0xFF, 0x1F}}}},
+    {"widths adding up beyond the bound of positions", "small.qn",
+     {{263, {0x05, 0, 0, 0}, {0, 0, 0, 0x10}}, {319, {0x05, 0, 0, 0}, {0, 0, 0, 0x10}}}},
     // lists
     {"node twice in the node list", "small.qn", {{383, {0x0A, 0x00}, {0x07, 0x00}}}},
     {"relation twice in the relation list", "small.qn", {{385, {0x01, 0x00, 0x06, 0x00}, {0x02, 0x00, 0x06, 0x00, 0x06, 0x00}}}},
@@ -475,6 +483,7 @@ TEST_F(DiagramFileTest, DamageTheEditorCanLiveWithOpensAsStored)
     const Damage tolerated[] = {
         {"overlapping nodes of one level", "small.qn", {{307, {0x07}, {0x03}}}},
         {"nodes of one level out of position order", "small.qn", {{307, {0x07}, {0x00}}}},
+        {"node ending at the bound of positions", "small.qn", {{307, {0x07, 0, 0, 0}, {0xFB, 0xFF, 0xFF, 0x1F}}}},
         {"bend node without sub-relations", "small.qn", {{157, {0x03}, {0x04}}, {385, {}, LoneBendNode()}}},
         {"bytes after the settings record", "small.qn", {{835, {}, {1, 2, 3}}}},
     };
