@@ -10,6 +10,7 @@
 #include "app/QN_ShellIntegration.h"
 #include "framework/CDocManager.h"
 #include "framework/CDocTemplate.h"
+#include "framework/CDocumentHost.h"
 #include "framework/CQtUserInterface.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
@@ -114,6 +115,17 @@ int CQuarnelApp::ExitInstance()
     // The main window has written its placement and bar state already.
     SaveSettings();
     return CWinApp::ExitInstance();
+}
+
+CQuarnelDoc* CQuarnelApp::FindDiagramOwning(const CObject* pPart) const
+{
+    if (CDocManager* manager = GetDocManager())
+        for (const auto& templ : manager->GetTemplates())
+            for (CDocumentHost* host : templ->GetDocuments())
+                if (auto* doc = DynamicDowncast<CQuarnelDoc>(host->GetDocument()))
+                    if (pPart == &doc->m_Properties || pPart == &doc->m_PageInfo)
+                        return doc;
+    return nullptr;
 }
 
 void CQuarnelApp::OnAppAbout()

@@ -1,6 +1,7 @@
 #include "settings/CDiagramPropertiesSetupSheet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/CDiagramProperties.h"
 #include "settings/CConcentratePropsPage.h"
@@ -105,6 +106,11 @@ void CDiagramPropertiesSetupSheet::ExchangeData(bool bSave)
 int CDiagramPropertiesSetupSheet::DoModal()
 {
     ExchangeData(false);
+    CDiagramProperties untouched(*m_pSettings);
+    CDiagramProperties* edited = std::exchange(m_pSettings, &untouched);
+    ExchangeData(true);
+    m_pSettings = edited;
+    m_baseline.Take(untouched);
     return CExPropertySheet::DoModal();
 }
 
@@ -114,6 +120,7 @@ void CDiagramPropertiesSetupSheet::OnOK()
     if (active && !active->OnKillActive())
         return;
     ExchangeData(true);
+    m_baseline.MarkIfChanged(*m_pSettings);
     if (active)
         active->OnOK();
     QDialog::accept();

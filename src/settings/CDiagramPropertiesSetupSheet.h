@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/CExPropertySheet.h"
+#include "app/QN_SheetBaseline.h"
 
 class CDiagramProperties;
 class CRelationPropsPage;
@@ -33,7 +34,8 @@ public:
 
     int DoModal() override;
     // OK: the page in front stores its controls (refusing keeps the sheet open), then every
-    // page is copied into the settings.
+    // page is copied into the settings; when that changed a value, the diagram that owns the
+    // settings is marked modified (they are saved with it).
     void OnOK();
     void accept() override { OnOK(); }
 
@@ -48,4 +50,5 @@ private:
     std::unique_ptr<CConcentratePropsPage> m_pConcentratePage;
     std::unique_ptr<CNewStratumPropsPage> m_pNewStratumPage;
     CDiagramProperties* m_pSettings;
+    QN_SheetBaseline m_baseline;  // the settings as OK stores them when nothing was changed
 };

@@ -5,10 +5,22 @@
 #include <clocale>
 #include <cstdlib>
 
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+
 #include "AppFixture.h"
 #include "app/CMainStatusBar.h"
+#include "framework/CDialog.h"
+#include "framework/CQtUserInterface.h"
 #include "framework/CView.h"
+#include "framework/DialogControls.h"
 #include "model/CQuarnelDoc.h"
+#include "printing/qt/CPrintMarginsPage.h"
+#include "printing/qt/CPrintPageInfoSetupSheet.h"
+#include "resources/QN_ResourceIds.h"
+#include "settings/CDiagramPropertiesSetupSheet.h"
+#include "settings/CRelationPropsPage.h"
 
 extern bool g_bGermanLocale;
 
@@ -19,7 +31,74 @@ std::string Value(QN_Profile& p, const char* section, const char* entry)
     return p.GetProfileString(section, entry, "<absent>");
 }
 
+// Runs Layout > Settings or File > Page Setup of the document through the program's own sheets,
+// with the script in place of the sheet's modal loop.
+void RunSheet(const std::function<void()>& command, const std::function<void(QDialog&)>& script)
+{
+    CQtUserInterface qtUi;
+    QN_UserInterface* previous = QN_SetUI(&qtUi);
+    CDialog::SetModalRunner([&](CDialog& d) -> int {
+        d.show();
+        script(d);
+        QApplication::processEvents();
+        int result = d.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        d.hide();
+        return result;
+    });
+    command();
+    CDialog::SetModalRunner(nullptr);
+    QN_SetUI(previous);
+}
+
 }  // namespace
+
+TEST_F(AppFixture, OkInTheSettingsOrPageSetupSheetMarksTheDiagramModifiedWhenAValueChanged)
+{
+    ASSERT_TRUE(Start());
+    auto* doc = DynamicDowncast<CQuarnelDoc>(Docs().front()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    auto settings = [doc] { doc->OnLayoutSettings(); };
+    auto pageSetup = [doc] { doc->OnFilePageSetup(); };
+    auto passes = [](int value) {
+        return [value](QDialog& d) {
+            auto& sheet = dynamic_cast<CDiagramPropertiesSetupSheet&>(d);
+            qobject_cast<QSlider*>(GetDlgItem(sheet.GetRelationsPage(), IDC_RP_PASSES))->setValue(value);
+            sheet.accept();
+        };
+    };
+    auto topMargin = [](const char* text) {
+        return [text](QDialog& d) {
+            auto& sheet = dynamic_cast<CPrintPageInfoSetupSheet&>(d);
+            if (text)
+                qobject_cast<QLineEdit*>(GetDlgItem(sheet.GetMarginsPage(), IDC_PM_TOP))->setText(text);
+            sheet.accept();
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> command;
+        std::function<void(QDialog&)> script;
+        bool modified;
+    };
+    const int passesNow = doc->m_Properties.m_nCrossingPasses;
+    const Case cases[] = {
+        {"settings, OK unchanged", settings, passes(passesNow), false},
+        {"settings, OK with other passes", settings, passes(passesNow + 3), true},
+        {"settings, Cancel", settings, [](QDialog& d) { d.reject(); }, false},
+        // The left margin of 2 cm (1134 twips) comes back as 1133 from any OK: no change of the user's.
+        {"page setup, OK unchanged", pageSetup, topMargin(nullptr), false},
+        {"page setup, OK with another top margin", pageSetup, topMargin("3.5"), true},
+        {"page setup, Cancel", pageSetup, [](QDialog& d) { d.reject(); }, false},
+    };
+    for (const Case& c : cases) {
+        doc->SetModifiedFlag(false);
+        RunSheet(c.command, c.script);
+        EXPECT_EQ(doc->IsModified(), c.modified) << c.what;
+    }
+    EXPECT_EQ(doc->m_Properties.m_nCrossingPasses, passesNow + 3);
+    EXPECT_EQ(doc->m_PageInfo.m_dwTopMargin & 0xFFFFFF, 1984u);  // 3.5 cm
+}
 
 TEST_F(AppFixture, StartUpWithAnEmptySettingsFolderMakesOneEmptyDiagramAndExitWritesTheDefaults)
 {

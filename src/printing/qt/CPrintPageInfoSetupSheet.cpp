@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QCoreApplication>
+#include <utility>
 
 #include "framework/CDocumentHost.h"
 #include "framework/CMDIFrameWnd.h"
@@ -100,6 +101,13 @@ void CPrintPageInfoSetupSheet::ExchangeData(bool bSave)
 int CPrintPageInfoSetupSheet::DoModal()
 {
     ExchangeData(false);
+    if (m_pPageInfo) {
+        CPrintPageInfo untouched(*m_pPageInfo);
+        CPrintPageInfo* edited = std::exchange(m_pPageInfo, &untouched);
+        ExchangeData(true);
+        m_pPageInfo = edited;
+        m_baseline.Take(untouched);
+    }
     return CExPropertySheet::DoModal();
 }
 
@@ -109,6 +117,8 @@ bool CPrintPageInfoSetupSheet::OnOK()
     if (active && !active->OnKillActive())
         return false;
     ExchangeData(true);
+    if (m_pPageInfo)
+        m_baseline.MarkIfChanged(*m_pPageInfo);
     if (active)
         active->OnOK();
     QDialog::accept();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/CExPropertySheet.h"
+#include "app/QN_SheetBaseline.h"
 
 class CPrintPageInfo;
 class CPrintMarginsPage;
@@ -27,7 +28,8 @@ public:
     virtual CPrintMarginsPage* CreateMarginsPage();
     virtual CPrintHeaderFooterPage* CreateHeaderFooterPage();
     int DoModal() override;
-    // OK: false (the sheet stays) when the page in front refuses its values.
+    // OK: false (the sheet stays) when the page in front refuses its values. When storing the
+    // pages changed a value, the diagram that owns the page setup is marked modified.
     bool OnOK();
     void accept() override { OnOK(); }
     // Print (ID_FILE_PRINT) and Print preview (ID_FILE_PRINT_PREVIEW): what OK does, then the
@@ -44,4 +46,5 @@ private:
     std::unique_ptr<CPrintMarginsPage> m_pMarginsPage;
     std::unique_ptr<CPrintHeaderFooterPage> m_pHeaderFooterPage;
     CPrintPageInfo* m_pPageInfo;
+    QN_SheetBaseline m_baseline;  // the page setup as OK stores it when nothing was changed
 };
