@@ -4,8 +4,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AppFixture.h"
 #include "app/CQuarnelCommandLineInfo.h"
@@ -191,6 +201,147 @@ TEST(RequestChannel, CarriesWellFormedRequestsAndDropsTheRest)
     // When the first instance ends, the next start takes the channel.
     server.reset();
     EXPECT_TRUE(second.Listen(name));
+}
+
+namespace {
+
+// A client that has sent its request and waits for the answer (written before the server
+// gets to it, as a start of the program does).
+struct WaitingClient
+{
+    explicit WaitingClient(const QString& name, const QByteArray& request)
+    {
+        socket.connectToServer(name);
+        EXPECT_TRUE(socket.waitForConnected(1000));
+        socket.write(request);
+        socket.flush();
+    }
+    QByteArray Answer()
+    {
+        WaitFor([&] {
+            answer += socket.readAll();
+            return answer.contains('\n') || socket.state() == QLocalSocket::UnconnectedState;
+        });
+        return answer;
+    }
+    QLocalSocket socket;
+    QByteArray answer;
+};
+
+std::string OpenRequest(int i) { return "[open(\"/tmp/" + std::to_string(i) + ".qn\")]"; }
+
+}  // namespace
+
+TEST(RequestChannel, KeepsListeningWhenAConnectionCannotBeAccepted)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("channel.socket");
+    std::vector<std::string> received;
+    CShellRequestServer server([&](const std::string& r) {
+        received.push_back(r);
+        return true;
+    });
+    ASSERT_TRUE(server.Listen(name));
+    WaitingClient first(name, QByteArray::fromStdString(OpenRequest(1) + "\n"));
+
+    // No descriptor is left for the connection: the lowest free one is beyond the limit.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    struct rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const bool listeningWithoutDescriptors = server.IsListening();
+    const size_t receivedWithoutDescriptors = received.size();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+    EXPECT_TRUE(listeningWithoutDescriptors);
+    EXPECT_EQ(receivedWithoutDescriptors, 0u);
+
+    // Once descriptors are free again, the waiting connection and new ones are served.
+    EXPECT_EQ(first.Answer(), QByteArray("ok\n"));
+    WaitingClient second(name, QByteArray::fromStdString(OpenRequest(2) + "\n"));
+    EXPECT_EQ(second.Answer(), QByteArray("ok\n"));
+    EXPECT_TRUE(WaitFor([&] { return received.size() == 2; }));
+    EXPECT_EQ(received, (std::vector<std::string>{OpenRequest(1), OpenRequest(2)}));
+}
+
+TEST(RequestChannel, CarriesRequestsOutOneAtATimeInTheirOrder)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("channel.socket");
+    std::vector<std::string> received;
+    int depth = 0, deepest = 0;
+    // Each request shows a "message box": an event loop of its own, as a modal box runs.
+    CShellRequestServer server([&](const std::string& r) {
+        received.push_back(r);
+        deepest = std::max(deepest, ++depth);
+        QEventLoop box;
+        QTimer::singleShot(30, &box, &QEventLoop::quit);
+        box.exec();
+        --depth;
+        return false;
+    });
+    ASSERT_TRUE(server.Listen(name));
+    std::vector<std::unique_ptr<WaitingClient>> clients;
+    for (int i = 0; i < 6; ++i)
+        clients.push_back(std::make_unique<WaitingClient>(name, QByteArray::fromStdString(OpenRequest(i) + "\n")));
+    for (auto& client : clients)
+        EXPECT_EQ(client->Answer(), QByteArray("ok\n"));
+    ASSERT_TRUE(WaitFor([&] { return received.size() == 6 && depth == 0; }));
+    EXPECT_EQ(deepest, 1);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(received[static_cast<size_t>(i)], OpenRequest(i));
+}
+
+TEST(RequestChannel, WithoutARuntimeFolderLivesInAFolderOnlyTheUserCanWrite)
+{
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR"), oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", tmp.path().toUtf8());
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString folder = tmp.filePath(QStringLiteral("quarnel-%1").arg(getuid()));
+
+    const QString name = CShellRequestServer::DefaultName();
+    EXPECT_EQ(QFileInfo(name).absolutePath(), folder);
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    {
+        CShellRequestServer server([](const std::string&) { return true; });
+        EXPECT_TRUE(server.Listen());
+        EXPECT_TRUE(QFileInfo::exists(name));
+    }
+
+    // A folder that others may write, a link, or another user's folder is not used.
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> plant;  // false: cannot be made here
+    } cases[] = {
+        {"writable by others", [&] { return QDir().mkpath(folder) && chmod(QFile::encodeName(folder), 0777) == 0; }},
+        {"a link to a folder of the user's", [&] { return QFile::link(tmp.path(), folder); }},
+        {"another user's",
+         [&] { return geteuid() == 0 && QDir().mkpath(folder) && chown(QFile::encodeName(folder), 65534, 65534) == 0; }},
+    };
+    for (const Case& c : cases) {
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        if (!c.plant())
+            continue;
+        EXPECT_EQ(CShellRequestServer::PrivateFolder(), QString()) << c.what;
+        EXPECT_EQ(CShellRequestServer::DefaultName(), QString()) << c.what;
+        CShellRequestServer server([](const std::string&) { return true; });
+        EXPECT_FALSE(server.Listen()) << c.what;
+    }
+    QFile::remove(folder);
+    QDir(folder).removeRecursively();
+    qputenv("TMPDIR", oldTmp);
+    if (!oldRuntime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 TEST(ShellIntegration, WritesTheEntryAndTheTypeOnceAndRemovesExactlyThem)
