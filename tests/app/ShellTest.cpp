@@ -1,5 +1,6 @@
 // The command line, the requests of the shell and other starts, the request channel and the
 // desktop registration.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +8,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -20,7 +25,9 @@
 #include "AppFixture.h"
 #include "app/CQuarnelCommandLineInfo.h"
 #include "app/CShellRequestServer.h"
+#include "app/QN_AppIcon.h"
 #include "app/QN_ShellIntegration.h"
+#include "framework/CDialog.h"
 #include "app/QN_ShellRequest.h"
 
 using Cmd = CQuarnelCommandLineInfo;
@@ -344,7 +351,7 @@ TEST(RequestChannel, WithoutARuntimeFolderLivesInAFolderOnlyTheUserCanWrite)
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
-TEST(ShellIntegration, WritesTheEntryAndTheTypeOnceAndRemovesExactlyThem)
+TEST(ShellIntegration, WritesTheEntryTheTypeAndTheIconsOnceAndRemovesExactlyThem)
 {
     QTemporaryDir dir;
     QN_ShellIntegration shell(dir.path().toStdString());
@@ -356,12 +363,32 @@ TEST(ShellIntegration, WritesTheEntryAndTheTypeOnceAndRemovesExactlyThem)
     ASSERT_TRUE(QFile::exists(mime));
     QFile e(entry);
     e.open(QIODevice::ReadOnly);
-    QByteArray text = e.readAll();
-    EXPECT_TRUE(text.contains("Exec=\"/opt/quarnel app/quarnel\" -dde %f\n")) << text.constData();
-    EXPECT_TRUE(text.contains("MimeType=application/x-quarnel-document;"));
+    const QByteArray text = e.readAll();
+    for (const char* line : {"Exec=\"/opt/quarnel app/quarnel\" -dde %f\n", "Icon=quarnel\n",
+                             "Categories=Graphics;Science;Education;\n", "MimeType=application/x-quarnel-document;\n",
+                             "Actions=print;printto;\n",
+                             "[Desktop Action print]\nName=Print\nExec=\"/opt/quarnel app/quarnel\" -dde -p %f\n",
+                             "[Desktop Action printto]\nName=Print To\nExec=\"/opt/quarnel app/quarnel\" -dde -pt %f\n"})
+        EXPECT_TRUE(text.contains(line)) << line << "\nin:\n" << text.constData();
     QFile m(mime);
     m.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(m.readAll().contains("<glob pattern=\"*.qn\"/>"));
+    const QByteArray package = m.readAll();
+    EXPECT_TRUE(package.contains("<glob pattern=\"*.qn\"/>"));
+    EXPECT_TRUE(package.contains("<icon name=\"application-x-quarnel-document\"/>"));
+
+    // Both icons in every size the theme knows, and the drawings themselves.
+    std::vector<QString> icons;
+    for (const char* folder : {"apps/quarnel", "mimetypes/application-x-quarnel-document"}) {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            QString path = dir.filePath(QStringLiteral("icons/hicolor/%1x%1/%2.png").arg(size).arg(QLatin1String(folder)));
+            EXPECT_EQ(QImage(path).size(), QSize(size, size)) << path.toStdString();
+            icons.push_back(path);
+        }
+        QString svg = dir.filePath(QStringLiteral("icons/hicolor/scalable/%1.svg").arg(QLatin1String(folder)));
+        QFile drawing(svg);
+        EXPECT_TRUE(drawing.open(QIODevice::ReadOnly) && drawing.readAll().contains("<svg")) << svg.toStdString();
+        icons.push_back(svg);
+    }
 
     // Idempotent: a second registration leaves the files alone.
     QDateTime written = QFileInfo(entry).lastModified();
@@ -374,10 +401,49 @@ TEST(ShellIntegration, WritesTheEntryAndTheTypeOnceAndRemovesExactlyThem)
     QFile other(dir.filePath("applications/other.desktop"));
     other.open(QIODevice::WriteOnly);
     other.close();
+    QFile otherIcon(dir.filePath("icons/hicolor/48x48/apps/other.png"));
+    otherIcon.open(QIODevice::WriteOnly);
+    otherIcon.close();
     EXPECT_TRUE(shell.Unregister(false));
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_FALSE(QFile::exists(mime));
+    for (const QString& icon : icons)
+        EXPECT_FALSE(QFile::exists(icon)) << icon.toStdString();
     EXPECT_TRUE(QFile::exists(other.fileName()));
+    EXPECT_TRUE(QFile::exists(otherIcon.fileName()));
+}
+
+TEST_F(AppFixture, EveryWindowCarriesTheProgramsIcon)
+{
+    ASSERT_TRUE(Start());
+    m_pApp->OnFileNew();
+    ASSERT_EQ(Docs().size(), 2u);
+    // The program's drawing, not an icon of the toolkit's or a toolbar image.
+    const QImage expected = QN_AppIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(expected.isNull());
+    auto same = [&](const QIcon& icon) { return icon.pixmap(32, 32).toImage() == expected; };
+    EXPECT_TRUE(same(QApplication::windowIcon()));
+    EXPECT_TRUE(same(Frame()->windowIcon()));
+    const auto subWindows = Frame()->GetMdiArea()->subWindowList();
+    ASSERT_EQ(subWindows.size(), 2);
+    for (QMdiSubWindow* child : subWindows)
+        EXPECT_TRUE(same(child->windowIcon()));
+
+    bool shown = false;
+    CDialog::SetModalRunner([&](CDialog& d) -> int {
+        shown = true;
+        EXPECT_TRUE(same(d.windowIcon()));
+        d.show();
+        bool found = false;
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (!label->pixmap().isNull())
+                found = found || label->pixmap().toImage() == QN_AppIcon().pixmap(48, 48).toImage();
+        EXPECT_TRUE(found) << "the About box shows the program's icon";
+        return IDOK;
+    });
+    m_pApp->OnAppAbout();
+    CDialog::SetModalRunner(nullptr);
+    EXPECT_TRUE(shown);
 }
 
 TEST(ShellIntegration, LeavesTheExtensionToAnotherTypeThatClaimsIt)
@@ -418,11 +484,14 @@ TEST_F(AppFixture, UnregisterRemovesTheRegistrationAndTheSettingsThenTheExitWrit
     QN_ShellIntegration shell;
     shell.m_extensionOwner = [](const std::string&) { return std::string(); };
     ASSERT_TRUE(shell.Register("/usr/bin/quarnel", false));
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(shell.IconPath("hicolor/48x48/apps/quarnel.png"))));
     WriteSettings("[Layout]\nPositions=77\n");
 
     EXPECT_FALSE(Start({"-unregister"}));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(shell.DesktopEntryPath())));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(shell.MimePackagePath())));
+    for (const QN_IconFile& icon : QN_IconFiles())
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(shell.IconPath(icon.themePath)))) << icon.themePath.toStdString();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath())));
     ASSERT_EQ(m_ui.m_boxes.size(), 1u);
     EXPECT_EQ(m_ui.m_boxes[0].text, "The file-type registration and the settings file have been removed.");
