@@ -5,11 +5,13 @@
 // making of the QApplication, the warm starts by the benchmark loop.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/CMainFrame.h"
 #include "app/CQuarnelApp.h"
@@ -58,6 +60,48 @@ void BM_WarmStartToShownWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WarmStartToShownWindow)->Unit(benchmark::kMillisecond);
+
+// The same start with a settings file of many values (range 0), range 1 of them per section:
+// reading it and looking the program's settings up is linear in the file's size. 50,000
+// values make a file of about 550 KB; 300,000 come close to the 4 MB a settings file may have.
+void BM_WarmStartWithLargeSettingsFile(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const int perSection = static_cast<int>(state.range(1));
+    std::string text = "[Layout]\nPositions=60\n";
+    for (int i = 0; i < count; ++i) {
+        if (i % perSection == 0)
+            text += "[Section " + std::to_string(i / perSection) + "]\n";
+        text += "k" + std::to_string(i) + "=" + std::to_string(i % 1000) + "\n";
+    }
+    QTemporaryDir config;
+    QDir(config.path()).mkpath(QStringLiteral("Varnix"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile file(QDir(config.path()).filePath(QStringLiteral("Varnix/Varnix.conf")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+            state.SkipWithError("cannot write the settings file");
+            break;
+        }
+        file.close();
+        state.ResumeTiming();
+        auto app = StartOnce(config.path());
+        state.PauseTiming();
+        if (!app || app->m_nDefaultPositions != 60) {
+            state.SkipWithError("the start did not read the settings file");
+            break;
+        }
+        Stop(app);  // writes the file back: outside the timing
+        state.ResumeTiming();
+    }
+    state.counters["file_KB"] = static_cast<double>(text.size()) / 1024.0;
+}
+BENCHMARK(BM_WarmStartWithLargeSettingsFile)
+    ->Args({50000, 50000})
+    ->Args({50000, 10})
+    ->Args({300000, 300000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ToolbarImages.h"
+#include "app/QN_AppIcon.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
 #include "model/QN_UserInterface.h"
@@ -24,7 +24,7 @@ bool CAboutDialog::OnInitDialog()
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(QN_ToolbarImage(ID_LAYOUT_GENERATE, "").pixmap(32, 32));
+    icon->setPixmap(QN_AppIcon().pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);
 

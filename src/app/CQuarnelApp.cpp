@@ -7,6 +7,7 @@
 #include "app/CQuarnelDocHost.h"
 #include "app/CQuarnelViewHost.h"
 #include "app/CShellRequestServer.h"
+#include "app/QN_AppIcon.h"
 #include "app/QN_ShellIntegration.h"
 #include "framework/CDocManager.h"
 #include "framework/CDocTemplate.h"
@@ -19,6 +20,7 @@
 #include "view/CQuarnelView.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 // The class of the views of a diagram window: the one place that names it.
 using CDiagramView = CQuarnelView;
@@ -74,6 +76,8 @@ bool CQuarnelApp::InitInstance()
     }
     m_pViewHost = std::make_unique<CQuarnelViewHost>(*this);
     QN_SetViewHost(m_pViewHost.get());
+    // The program's icon, once for every window it opens (main window, diagrams, dialogs).
+    QGuiApplication::setWindowIcon(QN_AppIcon());
 
     // 1. Three-dimensional dialog controls are Qt's own look: nothing to switch on.
     // 2. The settings store and the recent-file list of 4 entries.

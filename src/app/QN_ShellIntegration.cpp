@@ -7,6 +7,11 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/QN_AppIcon.h"
 
 #include "framework/Cp1252.h"
 #include "resources/QN_ResourceIds.h"
@@ -70,6 +75,11 @@ std::string QN_ShellIntegration::DesktopEntryPath() const { return m_dataHome + 
 
 std::string QN_ShellIntegration::MimePackagePath() const { return m_dataHome + "/mime/packages/quarnel.xml"; }
 
+std::string QN_ShellIntegration::IconPath(const QString& themePath) const
+{
+    return m_dataHome + "/icons/" + themePath.toStdString();
+}
+
 std::string QN_ShellIntegration::QuoteExecArgument(const std::string& arg)
 {
     // Inside the quotes ", `, $ and \ take a backslash; the string escapes then double every
@@ -102,12 +112,19 @@ std::string QN_ShellIntegration::DesktopEntryText(const std::string& exePath)
     text += "Name=" + name + "\n";
     text += "Comment=" + typeName + "\n";
     text += "Exec=" + exe + " -dde %f\n";
+    text += "Icon=" + std::string(QN_APP_ICON_NAME) + "\n";
+    text += "Categories=Graphics;Science;Education;\n";
     text += "MimeType=" + std::string(MimeType) + ";\n";
     text += "Terminal=false\n";
-    text += "Actions=print;\n";
+    text += "Actions=print;printto;\n";
     text += "\n[Desktop Action print]\n";
     text += "Name=Print\n";
     text += "Exec=" + exe + " -dde -p %f\n";
+    // The desktop passes no printer to an action: the request names none, and the program's
+    // print-to then decides (a print-to request of the shell names printer, driver and port).
+    text += "\n[Desktop Action printto]\n";
+    text += "Name=Print To\n";
+    text += "Exec=" + exe + " -dde -pt %f\n";
     return text;
 }
 
@@ -119,6 +136,7 @@ std::string QN_ShellIntegration::MimePackageText()
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
            "  <mime-type type=\"" + std::string(MimeType) + "\">\n"
            "    <comment>" + typeName + "</comment>\n"
+           "    <icon name=\"" + std::string(QN_DOCUMENT_ICON_NAME) + "\"/>\n"
            "    <glob pattern=\"*.qn\"/>\n"
            "  </mime-type>\n"
            "</mime-info>\n";
@@ -129,7 +147,13 @@ bool QN_ShellIntegration::Register(const std::string& exePath, bool bUpdateDatab
     std::string entry = DesktopEntryText(exePath);
     if (entry.empty())
         return false;
-    bool entryChanged = false, mimeChanged = false;
+    bool entryChanged = false, mimeChanged = false, iconChanged = false;
+    for (const QN_IconFile& icon : QN_IconFiles()) {
+        QFile resource(icon.resource);
+        if (!resource.open(QIODevice::ReadOnly) ||
+            !WriteIfChanged(IconPath(icon.themePath), resource.readAll().toStdString(), &iconChanged))
+            return false;
+    }
     if (!WriteIfChanged(DesktopEntryPath(), entry, &entryChanged))
         return false;
     std::string owner = m_extensionOwner ? m_extensionOwner(".qn") : std::string();
@@ -138,6 +162,9 @@ bool QN_ShellIntegration::Register(const std::string& exePath, bool bUpdateDatab
             return false;
     }
     if (bUpdateDatabases) {
+        // The desktop sees new icons of a theme once the theme folder's time changes.
+        if (iconChanged)
+            ::utimensat(AT_FDCWD, IconPath(QStringLiteral("hicolor")).c_str(), nullptr, 0);
         if (mimeChanged)
             UpdateDatabase("update-mime-database", QString::fromStdString(m_dataHome + "/mime"));
         if (entryChanged)
@@ -149,7 +176,10 @@ bool QN_ShellIntegration::Register(const std::string& exePath, bool bUpdateDatab
 bool QN_ShellIntegration::Unregister(bool bUpdateDatabases)
 {
     bool ok = true;
-    for (const std::string& path : {DesktopEntryPath(), MimePackagePath()}) {
+    std::vector<std::string> paths = {DesktopEntryPath(), MimePackagePath()};
+    for (const QN_IconFile& icon : QN_IconFiles())
+        paths.push_back(IconPath(icon.themePath));
+    for (const std::string& path : paths) {
         QFile file(QString::fromStdString(path));
         if (file.exists() && !file.remove())
             ok = false;

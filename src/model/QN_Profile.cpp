@@ -44,6 +44,15 @@ bool ParseInt(std::string_view s, int& out)
     return true;
 }
 
+// The key of a name in the indexes: names are compared without regard to case.
+std::string Folded(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = QN_UpperCase1252(c);
+    return key;
+}
+
 }  // namespace
 
 bool QN_MemoryProfile::IsValidSectionName(const std::string& section)
@@ -59,14 +68,12 @@ bool QN_MemoryProfile::IsValidEntryName(const std::string& entry)
 
 const QN_MemoryProfile::Entry* QN_MemoryProfile::Find(const std::string& section, const std::string& entry) const
 {
-    for (const Section& s : m_sections) {
-        if (!QN_EqualNoCase(s.name, section))
-            continue;
-        for (const Entry& e : s.entries)
-            if (QN_EqualNoCase(e.name, entry))
-                return &e;
-    }
-    return nullptr;
+    auto s = m_sectionIndex.find(Folded(section));
+    if (s == m_sectionIndex.end())
+        return nullptr;
+    const NameIndex& entries = m_entryIndex[s->second];
+    auto e = entries.find(Folded(entry));
+    return e == entries.end() ? nullptr : &m_sections[s->second].entries[e->second];
 }
 
 int QN_MemoryProfile::GetProfileInt(const std::string& section, const std::string& entry, int nDefault)
@@ -93,21 +100,18 @@ bool QN_MemoryProfile::WriteProfileString(const std::string& section, const std:
 {
     if (!IsValidSectionName(section) || !IsValidEntryName(entry))
         return false;
-    Section* target = nullptr;
-    for (Section& s : m_sections)
-        if (QN_EqualNoCase(s.name, section)) {
-            target = &s;
-            break;
-        }
-    if (!target)
-        target = &m_sections.emplace_back(Section{section, {}});
+    auto [s, newSection] = m_sectionIndex.try_emplace(Folded(section), m_sections.size());
+    if (newSection) {
+        m_sections.push_back(Section{section, {}});
+        m_entryIndex.emplace_back();
+    }
+    Section& target = m_sections[s->second];
+    auto [e, newEntry] = m_entryIndex[s->second].try_emplace(Folded(entry), target.entries.size());
     m_bDirty = true;
-    for (Entry& e : target->entries)
-        if (QN_EqualNoCase(e.name, entry)) {
-            e.value = value;
-            return true;
-        }
-    target->entries.push_back(Entry{entry, value});
+    if (newEntry)
+        target.entries.push_back(Entry{entry, value});
+    else
+        target.entries[e->second].value = value;
     return true;
 }
 
@@ -193,36 +197,62 @@ std::string Unescape(std::string_view s)
     return out;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text)
+// Reads the file; 0, or why it was not read (errno; ENOENT: there is no file).
+int ReadWholeFile(const std::string& path, std::string& text)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    text.clear();
+    // Not blocking: a FIFO put in the file's place must not stop the start.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return errno;
+    int error = 0;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxFileSize;
-    if (ok) {
-        char buffer[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            text.append(buffer, static_cast<size_t>(n));
-            if (text.size() > static_cast<size_t>(MaxFileSize)) {
-                ok = false;
-                break;
-            }
-        }
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (st.st_size > MaxFileSize)
+        error = EFBIG;
+    char buffer[65536];
+    while (error == 0) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        else if (n == 0)
+            break;
+        else if (text.append(buffer, static_cast<size_t>(n)).size() > static_cast<size_t>(MaxFileSize))
+            error = EFBIG;
     }
     ::close(fd);
-    if (!ok)
+    if (error != 0)
         text.clear();
-    return ok;
+    return error;
+}
+
+// The file that writing the path replaces: at the end of its symbolic links (a relative link
+// is taken from the link's folder), so that the links stay; empty (errno ELOOP) for links that
+// never end.
+std::string FollowLinks(std::string path)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string link(4096, '\0');
+        ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size())
+            return path;
+        link.resize(static_cast<size_t>(n));
+        if (link.front() != '/') {
+            size_t slash = path.find_last_of('/');
+            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+        path = std::move(link);
+    }
+    errno = ELOOP;
+    return std::string();
 }
 
 bool WriteAll(int fd, const std::string& text)
@@ -257,9 +287,15 @@ bool MakeFolders(const std::string& folder)
 
 QN_IniProfile::QN_IniProfile(std::string path) : m_path(std::move(path))
 {
+    if (m_path.empty())
+        return;
     std::string text;
-    if (!m_path.empty() && ReadWholeFile(m_path, text))
-        m_sections = Parse(text);
+    int error = ReadWholeFile(m_path, text);
+    if (error == 0)
+        ParseInto(text, *this);
+    else if (error != ENOENT)
+        m_nKeepFileError = error;
+    m_bDirty = false;
 }
 
 QN_IniProfile::~QN_IniProfile() { Flush(); }
@@ -312,6 +348,12 @@ std::string QN_IniProfile::Format(const std::vector<Section>& sections)
 std::vector<QN_MemoryProfile::Section> QN_IniProfile::Parse(const std::string& text)
 {
     QN_MemoryProfile store;
+    ParseInto(text, store);
+    return store.Sections();
+}
+
+void QN_IniProfile::ParseInto(const std::string& text, QN_MemoryProfile& store)
+{
     std::string_view rest(text);
     if (rest.substr(0, 3) == "\xEF\xBB\xBF")
         rest.remove_prefix(3);
@@ -341,7 +383,6 @@ std::vector<QN_MemoryProfile::Section> QN_IniProfile::Parse(const std::string& t
         std::string name(Trim(line.substr(0, eq)));
         store.WriteProfileString(section, name, Unescape(line.substr(eq + 1)));
     }
-    return store.Sections();
 }
 
 bool QN_IniProfile::Flush()
@@ -352,12 +393,19 @@ bool QN_IniProfile::Flush()
         errno = ENOENT;
         return false;
     }
-    size_t slash = m_path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string() : m_path.substr(0, slash);
+    if (m_nKeepFileError != 0) {
+        errno = m_nKeepFileError;
+        return false;
+    }
+    const std::string target = FollowLinks(m_path);
+    if (target.empty())
+        return false;
+    size_t slash = target.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash);
     if (!MakeFolders(folder))
         return false;
 
-    std::string temp = m_path + ".XXXXXX";
+    std::string temp = target + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -367,7 +415,7 @@ bool QN_IniProfile::Flush()
         ok = false;
         savedErrno = errno;
     }
-    if (ok && ::rename(temp.c_str(), m_path.c_str()) != 0) {
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         savedErrno = errno;
     }

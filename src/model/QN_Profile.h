@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QN_Profile
@@ -24,7 +25,8 @@ public:
 };
 
 // A store held in memory. Sections and values keep the spelling of their first write and the
-// order in which they were first written. Names that the settings file could not hold are
+// order in which they were first written; an index of the names (folded to one case) finds a
+// value in constant time, so that reading a file of many values takes time linear in its size. Names that the settings file could not hold are
 // refused by every store alike: an empty value name, one containing '=', a line break, or
 // leading or trailing blanks, one beginning with '[', ';' or '#', and a section name
 // containing a line break.
@@ -61,6 +63,11 @@ protected:
 
     std::vector<Section> m_sections;
     bool m_bDirty = false;  // a value was written since the last Flush
+
+private:
+    using NameIndex = std::unordered_map<std::string, size_t>;  // folded name -> position
+    NameIndex m_sectionIndex;
+    std::vector<NameIndex> m_entryIndex;  // one per section, in the order of m_sections
 };
 
 // The program's store: an INI file, by default $XDG_CONFIG_HOME/Varnix/Varnix.conf
@@ -78,7 +85,9 @@ protected:
 // Writes change the values in memory; Flush (and the destructor) writes the whole file when
 // something changed, through a temporary file in the same folder that is flushed to disk and
 // renamed over the old one, so the file is never left half written. The folders are made
-// when missing.
+// when missing. A settings file that is a symbolic link stays one: the file it leads to is
+// written. A file that is there but could not be read (too large to be ours, unreadable, not
+// a regular file) is never written over: the values of the run then stay in memory.
 class QN_IniProfile : public QN_MemoryProfile
 {
 public:
@@ -101,7 +110,11 @@ public:
     static std::vector<Section> Parse(const std::string& text);
 
 private:
+    // Puts the values of a file's text into the store.
+    static void ParseInto(const std::string& text, QN_MemoryProfile& store);
+
     std::string m_path;
+    int m_nKeepFileError = 0;  // why the file that is there must be left alone (errno), or 0
 };
 
 // The program's settings store (never null: an in-memory store stands in until one is installed).

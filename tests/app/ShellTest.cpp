@@ -1,16 +1,33 @@
 // The command line, the requests of the shell and other starts, the request channel and the
 // desktop registration.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AppFixture.h"
 #include "app/CQuarnelCommandLineInfo.h"
 #include "app/CShellRequestServer.h"
+#include "app/QN_AppIcon.h"
 #include "app/QN_ShellIntegration.h"
+#include "framework/CDialog.h"
 #include "app/QN_ShellRequest.h"
 
 using Cmd = CQuarnelCommandLineInfo;
@@ -193,7 +210,148 @@ TEST(RequestChannel, CarriesWellFormedRequestsAndDropsTheRest)
     EXPECT_TRUE(second.Listen(name));
 }
 
-TEST(ShellIntegration, WritesTheEntryAndTheTypeOnceAndRemovesExactlyThem)
+namespace {
+
+// A client that has sent its request and waits for the answer (written before the server
+// gets to it, as a start of the program does).
+struct WaitingClient
+{
+    explicit WaitingClient(const QString& name, const QByteArray& request)
+    {
+        socket.connectToServer(name);
+        EXPECT_TRUE(socket.waitForConnected(1000));
+        socket.write(request);
+        socket.flush();
+    }
+    QByteArray Answer()
+    {
+        WaitFor([&] {
+            answer += socket.readAll();
+            return answer.contains('\n') || socket.state() == QLocalSocket::UnconnectedState;
+        });
+        return answer;
+    }
+    QLocalSocket socket;
+    QByteArray answer;
+};
+
+std::string OpenRequest(int i) { return "[open(\"/tmp/" + std::to_string(i) + ".qn\")]"; }
+
+}  // namespace
+
+TEST(RequestChannel, KeepsListeningWhenAConnectionCannotBeAccepted)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("channel.socket");
+    std::vector<std::string> received;
+    CShellRequestServer server([&](const std::string& r) {
+        received.push_back(r);
+        return true;
+    });
+    ASSERT_TRUE(server.Listen(name));
+    WaitingClient first(name, QByteArray::fromStdString(OpenRequest(1) + "\n"));
+
+    // No descriptor is left for the connection: the lowest free one is beyond the limit.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    struct rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const bool listeningWithoutDescriptors = server.IsListening();
+    const size_t receivedWithoutDescriptors = received.size();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+    EXPECT_TRUE(listeningWithoutDescriptors);
+    EXPECT_EQ(receivedWithoutDescriptors, 0u);
+
+    // Once descriptors are free again, the waiting connection and new ones are served.
+    EXPECT_EQ(first.Answer(), QByteArray("ok\n"));
+    WaitingClient second(name, QByteArray::fromStdString(OpenRequest(2) + "\n"));
+    EXPECT_EQ(second.Answer(), QByteArray("ok\n"));
+    EXPECT_TRUE(WaitFor([&] { return received.size() == 2; }));
+    EXPECT_EQ(received, (std::vector<std::string>{OpenRequest(1), OpenRequest(2)}));
+}
+
+TEST(RequestChannel, CarriesRequestsOutOneAtATimeInTheirOrder)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("channel.socket");
+    std::vector<std::string> received;
+    int depth = 0, deepest = 0;
+    // Each request shows a "message box": an event loop of its own, as a modal box runs.
+    CShellRequestServer server([&](const std::string& r) {
+        received.push_back(r);
+        deepest = std::max(deepest, ++depth);
+        QEventLoop box;
+        QTimer::singleShot(30, &box, &QEventLoop::quit);
+        box.exec();
+        --depth;
+        return false;
+    });
+    ASSERT_TRUE(server.Listen(name));
+    std::vector<std::unique_ptr<WaitingClient>> clients;
+    for (int i = 0; i < 6; ++i)
+        clients.push_back(std::make_unique<WaitingClient>(name, QByteArray::fromStdString(OpenRequest(i) + "\n")));
+    for (auto& client : clients)
+        EXPECT_EQ(client->Answer(), QByteArray("ok\n"));
+    ASSERT_TRUE(WaitFor([&] { return received.size() == 6 && depth == 0; }));
+    EXPECT_EQ(deepest, 1);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(received[static_cast<size_t>(i)], OpenRequest(i));
+}
+
+TEST(RequestChannel, WithoutARuntimeFolderLivesInAFolderOnlyTheUserCanWrite)
+{
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR"), oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", tmp.path().toUtf8());
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString folder = tmp.filePath(QStringLiteral("quarnel-%1").arg(getuid()));
+
+    const QString name = CShellRequestServer::DefaultName();
+    EXPECT_EQ(QFileInfo(name).absolutePath(), folder);
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    {
+        CShellRequestServer server([](const std::string&) { return true; });
+        EXPECT_TRUE(server.Listen());
+        EXPECT_TRUE(QFileInfo::exists(name));
+    }
+
+    // A folder that others may write, a link, or another user's folder is not used.
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> plant;  // false: cannot be made here
+    } cases[] = {
+        {"writable by others", [&] { return QDir().mkpath(folder) && chmod(QFile::encodeName(folder), 0777) == 0; }},
+        {"a link to a folder of the user's", [&] { return QFile::link(tmp.path(), folder); }},
+        {"another user's",
+         [&] { return geteuid() == 0 && QDir().mkpath(folder) && chown(QFile::encodeName(folder), 65534, 65534) == 0; }},
+    };
+    for (const Case& c : cases) {
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        if (!c.plant())
+            continue;
+        EXPECT_EQ(CShellRequestServer::PrivateFolder(), QString()) << c.what;
+        EXPECT_EQ(CShellRequestServer::DefaultName(), QString()) << c.what;
+        CShellRequestServer server([](const std::string&) { return true; });
+        EXPECT_FALSE(server.Listen()) << c.what;
+    }
+    QFile::remove(folder);
+    QDir(folder).removeRecursively();
+    qputenv("TMPDIR", oldTmp);
+    if (!oldRuntime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+TEST(ShellIntegration, WritesTheEntryTheTypeAndTheIconsOnceAndRemovesExactlyThem)
 {
     QTemporaryDir dir;
     QN_ShellIntegration shell(dir.path().toStdString());
@@ -205,12 +363,32 @@ TEST(ShellIntegration, WritesTheEntryAndTheTypeOnceAndRemovesExactlyThem)
     ASSERT_TRUE(QFile::exists(mime));
     QFile e(entry);
     e.open(QIODevice::ReadOnly);
-    QByteArray text = e.readAll();
-    EXPECT_TRUE(text.contains("Exec=\"/opt/quarnel app/quarnel\" -dde %f\n")) << text.constData();
-    EXPECT_TRUE(text.contains("MimeType=application/x-quarnel-document;"));
+    const QByteArray text = e.readAll();
+    for (const char* line : {"Exec=\"/opt/quarnel app/quarnel\" -dde %f\n", "Icon=quarnel\n",
+                             "Categories=Graphics;Science;Education;\n", "MimeType=application/x-quarnel-document;\n",
+                             "Actions=print;printto;\n",
+                             "[Desktop Action print]\nName=Print\nExec=\"/opt/quarnel app/quarnel\" -dde -p %f\n",
+                             "[Desktop Action printto]\nName=Print To\nExec=\"/opt/quarnel app/quarnel\" -dde -pt %f\n"})
+        EXPECT_TRUE(text.contains(line)) << line << "\nin:\n" << text.constData();
     QFile m(mime);
     m.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(m.readAll().contains("<glob pattern=\"*.qn\"/>"));
+    const QByteArray package = m.readAll();
+    EXPECT_TRUE(package.contains("<glob pattern=\"*.qn\"/>"));
+    EXPECT_TRUE(package.contains("<icon name=\"application-x-quarnel-document\"/>"));
+
+    // Both icons in every size the theme knows, and the drawings themselves.
+    std::vector<QString> icons;
+    for (const char* folder : {"apps/quarnel", "mimetypes/application-x-quarnel-document"}) {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            QString path = dir.filePath(QStringLiteral("icons/hicolor/%1x%1/%2.png").arg(size).arg(QLatin1String(folder)));
+            EXPECT_EQ(QImage(path).size(), QSize(size, size)) << path.toStdString();
+            icons.push_back(path);
+        }
+        QString svg = dir.filePath(QStringLiteral("icons/hicolor/scalable/%1.svg").arg(QLatin1String(folder)));
+        QFile drawing(svg);
+        EXPECT_TRUE(drawing.open(QIODevice::ReadOnly) && drawing.readAll().contains("<svg")) << svg.toStdString();
+        icons.push_back(svg);
+    }
 
     // Idempotent: a second registration leaves the files alone.
     QDateTime written = QFileInfo(entry).lastModified();
@@ -223,10 +401,49 @@ TEST(ShellIntegration, WritesTheEntryAndTheTypeOnceAndRemovesExactlyThem)
     QFile other(dir.filePath("applications/other.desktop"));
     other.open(QIODevice::WriteOnly);
     other.close();
+    QFile otherIcon(dir.filePath("icons/hicolor/48x48/apps/other.png"));
+    otherIcon.open(QIODevice::WriteOnly);
+    otherIcon.close();
     EXPECT_TRUE(shell.Unregister(false));
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_FALSE(QFile::exists(mime));
+    for (const QString& icon : icons)
+        EXPECT_FALSE(QFile::exists(icon)) << icon.toStdString();
     EXPECT_TRUE(QFile::exists(other.fileName()));
+    EXPECT_TRUE(QFile::exists(otherIcon.fileName()));
+}
+
+TEST_F(AppFixture, EveryWindowCarriesTheProgramsIcon)
+{
+    ASSERT_TRUE(Start());
+    m_pApp->OnFileNew();
+    ASSERT_EQ(Docs().size(), 2u);
+    // The program's drawing, not an icon of the toolkit's or a toolbar image.
+    const QImage expected = QN_AppIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(expected.isNull());
+    auto same = [&](const QIcon& icon) { return icon.pixmap(32, 32).toImage() == expected; };
+    EXPECT_TRUE(same(QApplication::windowIcon()));
+    EXPECT_TRUE(same(Frame()->windowIcon()));
+    const auto subWindows = Frame()->GetMdiArea()->subWindowList();
+    ASSERT_EQ(subWindows.size(), 2);
+    for (QMdiSubWindow* child : subWindows)
+        EXPECT_TRUE(same(child->windowIcon()));
+
+    bool shown = false;
+    CDialog::SetModalRunner([&](CDialog& d) -> int {
+        shown = true;
+        EXPECT_TRUE(same(d.windowIcon()));
+        d.show();
+        bool found = false;
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (!label->pixmap().isNull())
+                found = found || label->pixmap().toImage() == QN_AppIcon().pixmap(48, 48).toImage();
+        EXPECT_TRUE(found) << "the About box shows the program's icon";
+        return IDOK;
+    });
+    m_pApp->OnAppAbout();
+    CDialog::SetModalRunner(nullptr);
+    EXPECT_TRUE(shown);
 }
 
 TEST(ShellIntegration, LeavesTheExtensionToAnotherTypeThatClaimsIt)
@@ -267,11 +484,14 @@ TEST_F(AppFixture, UnregisterRemovesTheRegistrationAndTheSettingsThenTheExitWrit
     QN_ShellIntegration shell;
     shell.m_extensionOwner = [](const std::string&) { return std::string(); };
     ASSERT_TRUE(shell.Register("/usr/bin/quarnel", false));
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(shell.IconPath("hicolor/48x48/apps/quarnel.png"))));
     WriteSettings("[Layout]\nPositions=77\n");
 
     EXPECT_FALSE(Start({"-unregister"}));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(shell.DesktopEntryPath())));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(shell.MimePackagePath())));
+    for (const QN_IconFile& icon : QN_IconFiles())
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(shell.IconPath(icon.themePath)))) << icon.themePath.toStdString();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath())));
     ASSERT_EQ(m_ui.m_boxes.size(), 1u);
     EXPECT_EQ(m_ui.m_boxes[0].text, "The file-type registration and the settings file have been removed.");

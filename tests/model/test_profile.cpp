@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,27 @@ TEST(MemoryProfile, NamesAreLookedUpWithoutRegardToCase)
     // Windows-1252 letters fold too.
     p.WriteProfileString("Colors", "\xE9t\xE9", "x");  // "été"
     EXPECT_EQ(p.GetProfileString("colors", "\xC9T\xC9"), "x");
+}
+
+TEST(MemoryProfile, ValuesOfManySectionsAndNamesStayApart)
+{
+    // Written section after section and then back into the earlier ones, in other spellings.
+    QN_MemoryProfile p;
+    for (int s = 0; s < 50; ++s)
+        for (int v = 0; v < 50; ++v)
+            ASSERT_TRUE(p.WriteProfileInt("Sec" + std::to_string(s), "val" + std::to_string(v), s * 100 + v));
+    for (int s = 0; s < 50; s += 7)
+        p.WriteProfileInt("SEC" + std::to_string(s), "VAL" + std::to_string(s), -s);
+    EXPECT_EQ(p.ValueCount(), 2500u);
+    ASSERT_EQ(p.Sections().size(), 50u);
+    EXPECT_EQ(p.Sections()[49].name, "Sec49");
+    EXPECT_EQ(p.Sections()[49].entries[49].name, "val49");
+    for (int s = 0; s < 50; ++s)
+        for (int v = 0; v < 50; ++v)
+            EXPECT_EQ(p.GetProfileInt("sec" + std::to_string(s), "Val" + std::to_string(v), 9999),
+                      s % 7 == 0 && s == v ? -s : s * 100 + v);
+    EXPECT_FALSE(p.HasValue("Sec1", "val50"));
+    EXPECT_FALSE(p.HasValue("Sec50", "val1"));
 }
 
 TEST(MemoryProfile, IntegersParseOnlyWhenTheWholeValueIsANumber)
@@ -285,6 +307,88 @@ TEST_F(ConfigHome, APathThatIsAFolderGivesDefaultsAndCannotBeWritten)
     EXPECT_EQ(p.GetProfileInt("Layout", "Levels", 15), 15);
     p.WriteProfileInt("Layout", "Levels", 3);
     EXPECT_FALSE(p.Flush());
+    EXPECT_EQ(ListFolder(m_dir + "/config/Varnix"), std::vector<std::string>{"Varnix.conf"});
+}
+
+TEST_F(ConfigHome, AFileThatCouldNotBeReadIsNeverWrittenOver)
+{
+    ASSERT_EQ(std::system(("mkdir -p '" + m_dir + "/config/Varnix'").c_str()), 0);
+    const std::string large = "[Layout]\nLevels=3\n" + std::string(5 * 1024 * 1024, '#');
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> check;
+    } cases[] = {
+        {"too large", [&] { WriteFile(ConfPath(), large); }, [&] { EXPECT_EQ(ReadFile(ConfPath()), large); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(ConfPath().c_str(), 0600), 0); },
+         [&] {
+             struct stat st {};
+             ASSERT_EQ(lstat(ConfPath().c_str(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
+        {"unreadable",
+         [&] {
+             WriteFile(ConfPath(), "[Layout]\nLevels=4\n");
+             chmod(ConfPath().c_str(), 0200);
+         },
+         [&] {
+             chmod(ConfPath().c_str(), 0600);
+             EXPECT_EQ(ReadFile(ConfPath()), "[Layout]\nLevels=4\n");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(ConfPath().c_str());
+        c.make();
+        if (std::string(c.what) == "unreadable" && access(ConfPath().c_str(), R_OK) == 0)
+            continue;  // the superuser reads it all the same
+        {
+            QN_IniProfile p;
+            EXPECT_EQ(p.GetProfileInt("Layout", "Levels", 15), 15);
+            p.WriteProfileInt("Layout", "Levels", 5);
+            EXPECT_EQ(p.GetProfileInt("Layout", "Levels", 15), 5);  // the run keeps its values
+            EXPECT_FALSE(p.Flush());
+        }  // nor at the end
+        c.check();
+        EXPECT_EQ(ListFolder(m_dir + "/config/Varnix"), std::vector<std::string>{"Varnix.conf"});
+    }
+}
+
+TEST_F(ConfigHome, ASettingsFileThatIsALinkStaysALink)
+{
+    ASSERT_EQ(std::system(("mkdir -p '" + m_dir + "/config/Varnix' '" + m_dir + "/dotfiles'").c_str()), 0);
+    struct Case
+    {
+        const char* what;
+        std::string link;    // where the settings file's link points
+        std::string target;  // the file it reaches
+        bool exists;
+    } cases[] = {
+        {"relative", "../../dotfiles/varnix.conf", m_dir + "/dotfiles/varnix.conf", true},
+        {"absolute, through a second link", m_dir + "/dotfiles/second", m_dir + "/dotfiles/varnix.conf", true},
+        {"dangling", "../../dotfiles/new/varnix.conf", m_dir + "/dotfiles/new/varnix.conf", false},
+    };
+    unlink((m_dir + "/dotfiles/second").c_str());
+    ASSERT_EQ(symlink("varnix.conf", (m_dir + "/dotfiles/second").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(ConfPath().c_str());
+        ASSERT_EQ(symlink(c.link.c_str(), ConfPath().c_str()), 0);
+        if (c.exists)
+            WriteFile(c.target, "[Layout]\nLevels=4\n");
+        {
+            QN_IniProfile p;
+            EXPECT_EQ(p.GetProfileInt("Layout", "Levels", 15), c.exists ? 4 : 15);
+            p.WriteProfileInt("Layout", "Levels", 6);
+            EXPECT_TRUE(p.Flush());
+        }
+        struct stat st {};
+        ASSERT_EQ(lstat(ConfPath().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(ReadFile(c.target), "[Layout]\nLevels=6\n");
+        EXPECT_EQ(QN_IniProfile().GetProfileInt("Layout", "Levels", 15), 6);
+    }
     EXPECT_EQ(ListFolder(m_dir + "/config/Varnix"), std::vector<std::string>{"Varnix.conf"});
 }
 
