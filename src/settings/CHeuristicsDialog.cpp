@@ -39,8 +39,10 @@ QString CHeuristicsDialog::HeuristicName(int nCode)
 
 bool CHeuristicsDialog::OnInitDialog()
 {
-    // 121 x 122 dialog units.
-    resize(182, 198);
+    // 121 x 122 dialog units of the dialog's own font (a unit is a quarter of its average
+    // character width across and an eighth of its line height down), so it grows with the font.
+    const QFontMetrics dialogFont(font());
+    resize(dialogFont.averageCharWidth() * 121 / 4, dialogFont.height() * 122 / 8);
     auto* layout = new QVBoxLayout(this);
     m_pList = new CComboListCtrl(this);
     SetDlgCtrlID(m_pList, IDC_HEURISTICS_LIST);

@@ -49,8 +49,10 @@ bool CRelationPropsPage::OnInitDialog()
     setMinimumSize(321, 231);
     auto* grid = new QGridLayout(this);
     auto* left = new QGridLayout;
-    left->addWidget(Label(this, tr("Reduce &crossings of relations"), IDC_RP_CROSSINGS_CAPTION), 0, 0, 1, 3);
+    QLabel* crossings = Label(this, tr("Reduce &crossings of relations"), IDC_RP_CROSSINGS_CAPTION);
+    left->addWidget(crossings, 0, 0, 1, 3);
     m_pPasses = new QSlider(Qt::Horizontal, this);
+    crossings->setBuddy(m_pPasses);
     SetDlgCtrlID(m_pPasses, IDC_RP_PASSES);
     m_pPasses->setTickPosition(QSlider::TicksBelow);
     left->addWidget(m_pPasses, 1, 0, 1, 3);
