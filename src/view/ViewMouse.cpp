@@ -21,17 +21,7 @@ void CQuarnelView::SetCursorKind(QN_ViewCursor kind)
 
 void CQuarnelView::ApplyCursor()
 {
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    switch (m_nCursor) {
-    case QN_ViewCursor::Arrow: shape = Qt::ArrowCursor; break;
-    case QN_ViewCursor::AddStratum: shape = Qt::CrossCursor; break;
-    case QN_ViewCursor::DummyDrag: shape = Qt::SizeHorCursor; break;
-    case QN_ViewCursor::Refused: shape = Qt::ForbiddenCursor; break;
-    case QN_ViewCursor::StratumDrag: shape = Qt::SizeAllCursor; break;
-    case QN_ViewCursor::FirstStratum: shape = Qt::PointingHandCursor; break;
-    case QN_ViewCursor::SecondStratum: shape = Qt::DragLinkCursor; break;
-    }
-    setCursor(shape);
+    setCursor(QN_GetViewCursor(m_nCursor));
 }
 
 void CQuarnelView::SetEditMode(int nMode)
