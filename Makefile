@@ -53,8 +53,12 @@ fuzz: fuzz-build
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)
 
-# Pictures of a laid-out diagram (plain, grid, orthogonal, zoomed, navigator) in build/screenshots/.
+# Pictures of every window, dialog and sheet page, and of the diagram view and its cursors, in
+# build/screenshots/: NAME.png at scale 1 and NAME@2x.png at scale 2.
+SCREENSHOT_TESTS := test_view test_app test_dialogs test_settings test_printing_qt test_exchange_qt
 screenshots: build
 	@mkdir -p $(BUILD)/screenshots
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QUARNEL_SCREENSHOT_DIR=$(CURDIR)/$(BUILD)/screenshots \
-	  ./tests/test_view --gtest_filter='Screenshots.*'
+	@cd $(BUILD) && for scale in 1 2; do for t in $(SCREENSHOT_TESTS); do \
+	  QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$$scale QUARNEL_SCREENSHOT_DIR=$(CURDIR)/$(BUILD)/screenshots \
+	    ./tests/$$t --gtest_filter='*Screenshot*' --gtest_brief=1 || exit 1; done; done
+	@echo "Pictures in $(BUILD)/screenshots"

@@ -97,7 +97,8 @@ bool CEqualStrataDialog::OnInitDialog()
     SetDlgCtrlID(m_pComment, IDC_ES_COMMENT);
     m_pComment->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pComment->setTabChangesFocus(true);
-    m_pComment->setFixedHeight(60);
+    // Three lines of the comment, with the edit's frame and margins.
+    m_pComment->setFixedHeight(QN_TextSize(m_pComment, 0, 3).height() + 4 * m_pComment->frameWidth() + 8);
     m_pComment->setEnabled(false);
     commentCaption->setBuddy(m_pComment);
     auto* texts = new QVBoxLayout;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/QN_ElementDialogParts.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
 #include "model/CQuarnelDoc.h"
@@ -84,7 +85,7 @@ bool CErrorInfoDialog::OnInitDialog()
     cancel->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &CErrorInfoDialog::reject);
     layout->addWidget(buttons);
-    resize(420, 260);
+    resize(QN_TextSize(this, 64, 15));
 
     CExDialog::OnInitDialog();
 

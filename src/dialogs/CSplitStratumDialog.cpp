@@ -48,7 +48,7 @@ bool CSplitStratumDialog::OnInitDialog()
         SetDlgCtrlID(list, listId);
         QN_SetSmallIconView(list);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->setMinimumSize(110, 90);
+        list->setMinimumSize(QN_TextSize(list, 18, 6));
         label->setBuddy(list);
         grid->addWidget(label, 1, column);
         grid->addWidget(list, 2, column);

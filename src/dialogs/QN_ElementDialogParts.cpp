@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,6 +17,12 @@
 #include "framework/DialogControls.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
+
+QSize QN_TextSize(const QWidget* pWidget, int nChars, int nLines)
+{
+    const QFontMetrics fm = pWidget->fontMetrics();
+    return QSize(fm.averageCharWidth() * nChars, fm.lineSpacing() * nLines);
+}
 
 QN_RoundnessControls QN_MakeRoundnessControls(QWidget* pDialog, QGridLayout* pGrid, int nRow, int nColumn,
                                               unsigned nCaptionId, unsigned nSampleId, unsigned nRoundXId,
@@ -101,7 +108,7 @@ QN_RelationListControls QN_MakeRelationLists(QWidget* pDialog, QGridLayout* pGri
         auto* list = new QListWidget(pDialog);
         SetDlgCtrlID(list, r.listId);
         QN_SetSmallIconView(list);
-        list->setMinimumSize(120, 90);
+        list->setMinimumSize(QN_TextSize(list, 20, 6));
         caption->setBuddy(list);
         auto* box = new QVBoxLayout;
         box->addWidget(caption);

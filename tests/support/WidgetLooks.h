@@ -116,12 +116,16 @@ inline void ExpectReadable(QWidget* window, const char* name)
 }
 
 // While it lives, the application's font is twice its size (as a user with large text has it):
-// windows made meanwhile must grow with it.
+// windows made meanwhile must grow with it. On a screen already scaled (QT_SCALE_FACTOR=2, whose
+// logical size is half the test screen's) it leaves the font alone: the doubled text would not
+// fit the screen, and the pictures of that run are all it is for.
 class ScopedLargeFont
 {
 public:
     ScopedLargeFont() : m_normal(QApplication::font())
     {
+        if (qApp->devicePixelRatio() > 1.0)
+            return;
         QFont large = m_normal;
         if (large.pointSizeF() > 0)
             large.setPointSizeF(large.pointSizeF() * 2);
