@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "dialogs/QN_DialogLists.h"
-#include "dialogs/QN_ElementDialogParts.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "framework/MessageBoxes.h"
 #include "model/CQuarnelDoc.h"
 #include "resources/QN_ResourceIds.h"

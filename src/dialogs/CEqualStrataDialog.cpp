@@ -20,6 +20,7 @@
 #include "editing/Cmd_Commands.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/QN_ElementDialogParts.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_Error.h"
 #include "model/QN_UserInterface.h"
@@ -85,7 +85,7 @@ bool CErrorInfoDialog::OnInitDialog()
     cancel->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &CErrorInfoDialog::reject);
     layout->addWidget(buttons);
-    resize(QN_TextSize(this, 64, 15));
+    resize(QN_TextSize(this, 70, 18));
 
     CExDialog::OnInitDialog();
 

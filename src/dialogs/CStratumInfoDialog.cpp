@@ -17,6 +17,7 @@
 #include "dialogs/QN_ElementDialogParts.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"

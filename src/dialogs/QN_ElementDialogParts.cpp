@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,14 +14,9 @@
 #include "dialogs/CCornerSampleStatic.h"
 #include "dialogs/QN_DialogLists.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
-
-QSize QN_TextSize(const QWidget* pWidget, int nChars, int nLines)
-{
-    const QFontMetrics fm = pWidget->fontMetrics();
-    return QSize(fm.averageCharWidth() * nChars, fm.lineSpacing() * nLines);
-}
 
 QN_RoundnessControls QN_MakeRoundnessControls(QWidget* pDialog, QGridLayout* pGrid, int nRow, int nColumn,
                                               unsigned nCaptionId, unsigned nSampleId, unsigned nRoundXId,

@@ -1,10 +1,9 @@
-// Pieces that the element dialogs share: sizes in characters and lines, the roundness group (the corner sample between its
+// Pieces that the element dialogs share: the roundness group (the corner sample between its
 // horizontal and vertical track bars, kept in step), the three relation lists under their
 // captions, and the closing row of a separator line with OK and Cancel.
 #pragma once
 
 #include <QIcon>
-#include <QSize>
 
 class CCornerSampleStatic;
 class QBoxLayout;
@@ -13,10 +12,6 @@ class QGridLayout;
 class QListWidget;
 class QSlider;
 class QWidget;
-
-// The size of that many average characters across and lines down in the widget's font: the
-// least room a list or an edit is given, so that it grows with the font.
-QSize QN_TextSize(const QWidget* pWidget, int nChars, int nLines);
 
 struct QN_RoundnessControls
 {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
 #include "settings/CDataExchange.h"
@@ -45,8 +46,8 @@ CRelationPropsPage::CRelationPropsPage() : CExPropertyPage(IDD_PROPS_RELATIONS, 
 
 bool CRelationPropsPage::OnInitDialog()
 {
-    // 214 x 142 dialog units.
-    setMinimumSize(321, 231);
+    // At least about 53 characters by 14 lines of the page's font.
+    setMinimumSize(QN_TextSize(this, 53, 14));
     auto* grid = new QGridLayout(this);
     auto* left = new QGridLayout;
     QLabel* crossings = Label(this, tr("Reduce &crossings of relations"), IDC_RP_CROSSINGS_CAPTION);
