@@ -15,9 +15,11 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -165,6 +167,23 @@ inline void SaveScreenshot(QWidget* w, const QString& name)
         file += QStringLiteral("@%1x").arg(qRound(ratio));
     const QString path = dir + QLatin1Char('/') + file + QStringLiteral(".png");
     ASSERT_TRUE(image.save(path)) << path.toStdString();
+}
+
+// For a window the program runs in its own modal loop (a message box, the print preview): once
+// it shows, `look` gets it, and then it is closed, which ends the loop.
+inline void OnNextModalWindow(std::function<void(QWidget*)> look)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, look = std::move(look)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        look(modal);
+        modal->close();
+    });
+    poll->start(10);
 }
 
 // Runs the sheet through its DoModal (which fills its pages) and checks each page in turn,
