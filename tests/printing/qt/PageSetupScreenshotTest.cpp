@@ -2,6 +2,7 @@
 // label readable (mnemonics underlined, with a buddy, nothing cut off) at the normal and at a
 // doubled font, and their pictures when QUARNEL_SCREENSHOT_DIR names a folder.
 #include <QApplication>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <gtest/gtest.h>
 #include <memory>
@@ -40,14 +41,17 @@ TEST(PageSetupScreenshots, SheetPagesAreReadable)
     CheckPageSetupSheet(" (large font)", false);
 }
 
-// File > Print Preview on a small diagram, with its header and footer.
-TEST(PageSetupScreenshots, PrintPreviewIsReadable)
+// A small diagram with a header and a footer in a view, measured with the real fonts.
+struct PrintScreenshots : ::testing::Test
 {
     FakeUserInterface ui;
     CQtTextMetrics metrics;
     CTextMetricsSource* previous = CTextMetricsSource::SetDefault(&metrics);
+    CDocumentHost host{std::make_unique<CQuarnelDoc>(), nullptr};
+    CQuarnelView view;
+
+    void SetUp() override
     {
-        CDocumentHost host(std::make_unique<CQuarnelDoc>(), nullptr);
         auto* doc = static_cast<CQuarnelDoc*>(host.GetDocument());
         doc->InitNewDiagram();
         doc->m_PageInfo.m_strHeader = "&f";
@@ -56,19 +60,36 @@ TEST(PageSetupScreenshots, PrintPreviewIsReadable)
         QNCStratum* lower = doc->CreateStratum(QN_Place{2, 1}, QN_TEXT_LABEL, "Context 102", std::string(), true);
         ASSERT_TRUE(upper && lower);
         ASSERT_TRUE(doc->CreateRelation(QN_REL_LATER, upper, lower));
-        CQuarnelView view;
         view.resize(400, 300);
         host.AddView(&view);
         view.OnInitialUpdate();
-        bool seen = false;
-        OnNextModalWindow([&](QWidget* preview) {
-            seen = qobject_cast<QPrintPreviewDialog*>(preview) != nullptr;
-            preview->resize(900, 700);
-            ExpectReadable(preview, "print-preview");
-            SaveScreenshot(preview, QStringLiteral("print-preview"));
-        });
-        QN_FilePrintPreview(view);
-        EXPECT_TRUE(seen);
     }
-    CTextMetricsSource::SetDefault(previous);
+    void TearDown() override
+    {
+        host.RemoveView(&view);
+        CTextMetricsSource::SetDefault(previous);
+    }
+    // Checks and pictures the next modal window, which must be of class W.
+    template <class W>
+    void LookAtNextModal(const char* name, bool* pSeen)
+    {
+        OnNextModalWindow([name, pSeen](QWidget* w) {
+            *pSeen = qobject_cast<W*>(w) != nullptr;
+            ExpectReadable(w, name);
+            SaveScreenshot(w, QString::fromLatin1(name));
+        });
+    }
+};
+
+// File > Print Preview and File > Print's dialog (closed without printing).
+TEST_F(PrintScreenshots, PreviewAndPrintDialogAreReadable)
+{
+    bool seen = false;
+    LookAtNextModal<QPrintPreviewDialog>("print-preview", &seen);
+    QN_FilePrintPreview(view);
+    EXPECT_TRUE(seen);
+    seen = false;
+    LookAtNextModal<QPrintDialog>("print", &seen);
+    EXPECT_FALSE(QN_FilePrint(view, false));
+    EXPECT_TRUE(seen);
 }
