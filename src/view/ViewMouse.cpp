@@ -2,6 +2,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolTip>
 #include <cmath>
 
@@ -21,7 +22,10 @@ void CQuarnelView::SetCursorKind(QN_ViewCursor kind)
 
 void CQuarnelView::ApplyCursor()
 {
+    // The mode's cursor is for the diagram; the scroll bars keep the arrow.
     setCursor(QN_GetViewCursor(m_nCursor));
+    for (QScrollBar* bar : findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        bar->setCursor(Qt::ArrowCursor);
 }
 
 void CQuarnelView::SetEditMode(int nMode)

@@ -1,6 +1,7 @@
 // The view's own cursors: which one shows in each edit mode, for each pick of a new relation,
 // during drags, and in the navigator; their pictures at scale 1 and 2 and their hot spots.
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <QTest>
 
 #include "ViewFixture.h"
@@ -46,6 +47,12 @@ TEST_F(CursorTest, EachEditModeShowsItsCursor)
         EXPECT_TRUE(Shows(view.get(), c.cursor)) << c.mode;
     }
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    // Only the diagram shows the mode's cursor; the scroll bars keep the arrow.
+    view->SetEditMode(1);
+    const QList<QScrollBar*> bars = view->findChildren<QScrollBar*>();
+    ASSERT_FALSE(bars.isEmpty());
+    for (QScrollBar* bar : bars)
+        EXPECT_EQ(bar->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(CursorTest, TheRelationToolShowsWhichPickItWaitsFor)
