@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "DialogFixture.h"
 #include "dialogs/CConRelationDialog.h"
@@ -81,10 +82,7 @@ TEST_F(DialogScreenshots, ElementDialogsAreReadable)
     Check("create-relation", [&] { return Keep(new CCreateRelationDialog(doc)); });
     Check("contemporary-relation", [&] { return Keep(new CConRelationDialog(doc, group)); });
     Check("stratum-info", [&] { return Keep(new CStratumInfoDialog(doc, plain)); });
-    Check("equal-strata-info", [&] {
-        auto* dlg = Keep(new CEqualStrataDialog(doc, set));
-        return dlg;
-    });
+    Check("equal-strata-info", [&] { return Keep(new CEqualStrataDialog(doc, set)); });
     Check("split-stratum", [&] { return Keep(new CSplitStratumDialog(doc, set, 0)); });
 }
 
@@ -93,11 +91,13 @@ TEST_F(DialogScreenshots, InfoDialogIsReadable)
     QNCStratum* a = Stratum(5, 1, "A");
     QNCStratum* b = Stratum(6, 1, "B");
     ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, a, b));
-    doc.DeleteError();
-    ASSERT_EQ(doc.CreateRelation(QN_REL_EARLIER, a, b), nullptr);
-    ASSERT_NE(doc.PeekError(), nullptr);
-    // The dialog takes the pending error's texts when it is made: keep the error for each.
-    Check("info", [&] { return Keep(new CErrorInfoDialog(doc)); });
+    // The dialog takes the pending error when it starts: each one gets a refusal of its own.
+    Check("info", [&] {
+        doc.DeleteError();
+        EXPECT_EQ(doc.CreateRelation(QN_REL_EARLIER, a, b), nullptr);
+        EXPECT_NE(doc.PeekError(), nullptr);
+        return Keep(new CErrorInfoDialog(doc));
+    });
 }
 
 TEST_F(DialogScreenshots, FindWindowIsReadable)
