@@ -68,6 +68,14 @@ TEST_F(AppScreenshots, MainWindowIsReadable)
     SaveScreenshot(frame, QStringLiteral("main-window"));
 }
 
+TEST_F(AppScreenshots, MainWindowIsReadableWithLargeText)
+{
+    ScopedLargeFont large;
+    ASSERT_TRUE(Start());
+    Frame()->resize(1200, 800);
+    ExpectReadable(Frame(), "main-window (large font)");
+}
+
 // The sample is sized for the diagram font: with a wide bold face its two lower boxes neither
 // overlap in the middle nor run over its edges, where only the background shows.
 TEST_F(AppScreenshots, ColorSampleFitsABoldDiagramFont)
