@@ -53,8 +53,18 @@ fuzz: fuzz-build
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)
 
-# Pictures of a laid-out diagram (plain, grid, orthogonal, zoomed, navigator) in build/screenshots/.
+# Pictures of every window, dialog and sheet page, and of the diagram view and its cursors, in
+# build/screenshots/: NAME.png at scale 1 and NAME@2x.png at scale 2 (QT_SCALE_FACTOR), on an
+# offscreen screen large enough that no window is squeezed to fit it at either scale.
+SCREENSHOT_TESTS := test_framework test_view test_app test_dialogs test_settings test_printing_qt test_exchange_qt
+SCREENSHOT_SCREEN = $(CURDIR)/$(BUILD)/screenshots/screen.json
 screenshots: build
 	@mkdir -p $(BUILD)/screenshots
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QUARNEL_SCREENSHOT_DIR=$(CURDIR)/$(BUILD)/screenshots \
-	  ./tests/test_view --gtest_filter='Screenshots.*'
+	@printf '{ "screens": [ { "name": "Screen", "x": 0, "y": 0, "width": 2560, "height": 1920, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }\n' \
+	  > $(SCREENSHOT_SCREEN)
+	@cd $(BUILD) && for scale in 1 2; do for t in $(SCREENSHOT_TESTS); do \
+	  QT_QPA_PLATFORM=offscreen:configfile=$(SCREENSHOT_SCREEN) QT_SCALE_FACTOR=$$scale \
+	  QUARNEL_SCREENSHOT_DIR=$(CURDIR)/$(BUILD)/screenshots ./tests/$$t --gtest_filter='*Screenshot*' --gtest_brief=1 \
+	    || exit 1; done; done
+	@rm -f $(SCREENSHOT_SCREEN)
+	@echo "Pictures in $(BUILD)/screenshots"

@@ -49,6 +49,7 @@ bool CAboutDialog::OnInitDialog()
     SetDlgCtrlID(buttons->button(QDialogButtonBox::Ok), IDOK);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDialog::accept);
     layout->addWidget(buttons);
-    setFixedWidth(420);
+    // About seventy characters of the dialog's font; the texts wrap inside and set the height.
+    setFixedWidth(fontMetrics().averageCharWidth() * 70);
     return true;
 }

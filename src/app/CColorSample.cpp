@@ -30,6 +30,29 @@ void CColorSample::SetMode(int nMode)
     update();
 }
 
+LOGFONT CColorSample::SampleLogFont(int nHeight) const
+{
+    LOGFONT lf{};
+    if (CQuarnelApp* app = QN_GetApp())
+        lf = app->m_lfFont;
+    if (LogFontFaceName(lf).empty())
+        SetLogFontFaceName(lf, "Arial");
+    lf.lfHeight = std::max(1, nHeight / 5);  // a cell height
+    return lf;
+}
+
+QSize CColorSample::sizeHint() const
+{
+    // Six lines of the dialog's text high; wide enough for the two lower boxes of 14 characters
+    // of the diagram font (as the sample draws it at that height) with a gap on every side, so
+    // that a wide or bold diagram font still fits.
+    const int height = fontMetrics().height() * 6;
+    auto* device = const_cast<CColorSample*>(this);  // read only: the font's resolution
+    const QFontMetrics sample(QN_FontFromLogFont(SampleLogFont(height), device), this);
+    const int c = std::max(1, sample.averageCharWidth());
+    return QSize(std::max(height * 3, 2 * 14 * c + 6 * c), height);
+}
+
 void CColorSample::paintEvent(QPaintEvent*)
 {
     if (!m_pColors)
@@ -40,12 +63,7 @@ void CColorSample::paintEvent(QPaintEvent*)
     const int W = width(), H = height();
     p.fillRect(rect(), C(9));
 
-    LOGFONT lf{};
-    if (CQuarnelApp* app = QN_GetApp())
-        lf = app->m_lfFont;
-    if (LogFontFaceName(lf).empty())
-        SetLogFontFaceName(lf, "Arial");
-    lf.lfHeight = std::max(1, H / 5);  // a cell height
+    const LOGFONT lf = SampleLogFont(H);
     const QFont normal = QN_FontFromLogFont(lf, this);
     LOGFONT lfSmall = lf;
     lfSmall.lfHeight = std::max(1, static_cast<int>(lf.lfHeight * 0.7));

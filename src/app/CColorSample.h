@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/GdiTypes.h"
+#include "model/LOGFONT.h"
 
 class CColorSample : public QWidget
 {
@@ -22,6 +23,13 @@ public:
     // The colours it draws with (the dialog's), read at every paint.
     const std::array<COLORREF, 12>* m_pColors = nullptr;
 
+    // The size that shows the sample in the diagram font without overlapping boxes.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    // The diagram font at the cell height of a sample of that height.
+    LOGFONT SampleLogFont(int nHeight) const;
 };

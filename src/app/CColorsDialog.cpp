@@ -104,7 +104,7 @@ bool CColorsDialog::OnInitDialog()
     auto* groupLayout = new QVBoxLayout(group);
     m_wndSample = new CColorSample(group);
     SetDlgCtrlID(m_wndSample, IDC_COLORS_SAMPLE);
-    m_wndSample->setFixedSize(300, 100);  // wide enough for two boxes of 14 characters side by side
+    m_wndSample->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // its size hint fits the diagram font
     m_wndSample->m_pColors = &m_aColors;
     groupLayout->addWidget(m_wndSample);
     auto* ok = new QPushButton(tr("OK"), this);

@@ -26,8 +26,10 @@ QN_FontDialog::QN_FontDialog(LOGFONT* pInitial, unsigned nFlags, void*, QWidget*
 bool QN_FontDialog::OnInitDialog()
 {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tr("&Font:"), this), 0, 0);
-    grid->addWidget(new QLabel(tr("Font st&yle:"), this), 0, 1);
+    auto* faceLabel = new QLabel(tr("&Font:"), this);
+    auto* styleLabel = new QLabel(tr("Font st&yle:"), this);
+    grid->addWidget(faceLabel, 0, 0);
+    grid->addWidget(styleLabel, 0, 1);
 
     m_pFaces = new QFontComboBox(this);
     SetDlgCtrlID(m_pFaces, IDC_FONTDLG_NAME_LIST);
@@ -38,6 +40,8 @@ bool QN_FontDialog::OnInitDialog()
     m_pStyles = new QListWidget(this);
     SetDlgCtrlID(m_pStyles, IDC_FONTDLG_STYLE_LIST);
     grid->addWidget(m_pStyles, 1, 1, 2, 1);
+    faceLabel->setBuddy(m_pFaces);
+    styleLabel->setBuddy(m_pStyles);
 
     // Effects: strike-out and underline (the colour list of the platform's dialog is not offered).
     auto* effects = new QGroupBox(tr("Effects"), this);

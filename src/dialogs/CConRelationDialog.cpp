@@ -9,6 +9,7 @@
 #include "dialogs/QN_DialogLists.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
@@ -28,7 +29,7 @@ bool CConRelationDialog::OnInitDialog()
     m_pMembers = new QListWidget(this);
     SetDlgCtrlID(m_pMembers, IDC_CONREL_MEMBERS);
     m_pMembers->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pMembers->setMinimumSize(140, 140);
+    m_pMembers->setMinimumSize(QN_TextSize(m_pMembers, 24, 9));
     layout->addWidget(m_pMembers, 1);
 
     auto* column = new QVBoxLayout;

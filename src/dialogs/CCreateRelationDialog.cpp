@@ -12,6 +12,7 @@
 #include "dialogs/QN_DialogLists.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "framework/MessageBoxes.h"
 #include "model/CQuarnelDoc.h"
 #include "resources/QN_ResourceIds.h"
@@ -34,7 +35,7 @@ bool CCreateRelationDialog::OnInitDialog()
         auto* list = new QListWidget(this);
         SetDlgCtrlID(list, id);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setMinimumSize(140, 160);
+        list->setMinimumSize(QN_TextSize(list, 24, 10));
         return list;
     };
     m_pFrom = makeList(IDC_CREL_FROM);

@@ -8,6 +8,7 @@
 
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_Error.h"
 #include "model/QN_UserInterface.h"
@@ -84,7 +85,7 @@ bool CErrorInfoDialog::OnInitDialog()
     cancel->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &CErrorInfoDialog::reject);
     layout->addWidget(buttons);
-    resize(420, 260);
+    resize(QN_TextSize(this, 70, 18));
 
     CExDialog::OnInitDialog();
 

@@ -17,6 +17,7 @@
 #include "editing/Cmd_Commands.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
@@ -48,7 +49,7 @@ bool CSplitStratumDialog::OnInitDialog()
         SetDlgCtrlID(list, listId);
         QN_SetSmallIconView(list);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->setMinimumSize(110, 90);
+        list->setMinimumSize(QN_TextSize(list, 18, 6));
         label->setBuddy(list);
         grid->addWidget(label, 1, column);
         grid->addWidget(list, 2, column);

@@ -17,6 +17,7 @@
 #include "dialogs/QN_ElementDialogParts.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
@@ -44,7 +45,8 @@ bool CStratumInfoDialog::OnInitDialog()
     SetDlgCtrlID(m_pComment, IDC_SI_COMMENT);
     m_pComment->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pComment->setTabChangesFocus(true);
-    m_pComment->setFixedHeight(60);
+    // Three lines of the comment, with the edit's frame and margins.
+    m_pComment->setFixedHeight(QN_TextSize(m_pComment, 0, 3).height() + 4 * m_pComment->frameWidth() + 8);
     commentCaption->setBuddy(m_pComment);
     auto* texts = new QVBoxLayout;
     texts->addWidget(labelCaption);

@@ -14,6 +14,7 @@
 #include "dialogs/CCornerSampleStatic.h"
 #include "dialogs/QN_DialogLists.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
 
@@ -101,7 +102,7 @@ QN_RelationListControls QN_MakeRelationLists(QWidget* pDialog, QGridLayout* pGri
         auto* list = new QListWidget(pDialog);
         SetDlgCtrlID(list, r.listId);
         QN_SetSmallIconView(list);
-        list->setMinimumSize(120, 90);
+        list->setMinimumSize(QN_TextSize(list, 20, 6));
         caption->setBuddy(list);
         auto* box = new QVBoxLayout;
         box->addWidget(caption);

@@ -10,6 +10,7 @@
 
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
@@ -39,8 +40,8 @@ QString CHeuristicsDialog::HeuristicName(int nCode)
 
 bool CHeuristicsDialog::OnInitDialog()
 {
-    // 121 x 122 dialog units.
-    resize(182, 198);
+    // About 30 characters by 14 lines of the dialog's font, so that it grows with the font.
+    resize(QN_TextSize(this, 30, 14));
     auto* layout = new QVBoxLayout(this);
     m_pList = new CComboListCtrl(this);
     SetDlgCtrlID(m_pList, IDC_HEURISTICS_LIST);

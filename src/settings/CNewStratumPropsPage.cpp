@@ -52,16 +52,20 @@ CNewStratumPropsPage::CNewStratumPropsPage() : CExPropertyPage(IDD_PROPS_NUMBERI
 bool CNewStratumPropsPage::OnInitDialog()
 {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label(this, tr("&Label:"), IDC_NP_LABEL_CAPTION), 0, 0);
+    QLabel* labelCaption = Label(this, tr("&Label:"), IDC_NP_LABEL_CAPTION);
+    grid->addWidget(labelCaption, 0, 0);
     auto* label = new QLineEdit(this);
+    labelCaption->setBuddy(label);
     SetDlgCtrlID(label, IDC_NP_LABEL);
     grid->addWidget(label, 0, 1);
     m_pLabelCodes = new CBitmapButton(this);
     m_pLabelCodes->setText(QN_FromCp1252(QN_BITMAP_SPREV));
     SetDlgCtrlID(m_pLabelCodes, IDC_NP_LABEL_CODES);
     grid->addWidget(m_pLabelCodes, 0, 2, Qt::AlignTop);
-    grid->addWidget(Label(this, tr("&Comment:"), IDC_NP_COMMENT_CAPTION), 1, 0, Qt::AlignTop);
+    QLabel* commentCaption = Label(this, tr("&Comment:"), IDC_NP_COMMENT_CAPTION);
+    grid->addWidget(commentCaption, 1, 0, Qt::AlignTop);
     auto* comment = new QPlainTextEdit(this);
+    commentCaption->setBuddy(comment);
     SetDlgCtrlID(comment, IDC_NP_COMMENT);
     comment->setTabChangesFocus(true);
     grid->addWidget(comment, 1, 1);
@@ -91,10 +95,14 @@ bool CNewStratumPropsPage::OnInitDialog()
         box->addStretch(1);
         return box;
     };
-    grid->addWidget(Label(this, tr("S&tart value:"), IDC_NP_START_CAPTION), 3, 0);
+    QLabel* startCaption = Label(this, tr("S&tart value:"), IDC_NP_START_CAPTION);
+    grid->addWidget(startCaption, 3, 0);
     grid->addLayout(makeNumber(IDC_NP_START, IDC_NP_START_SPIN), 3, 1);
-    grid->addWidget(Label(this, tr("St&ep value:"), IDC_NP_STEP_CAPTION), 4, 0);
+    startCaption->setBuddy(GetDlgItem(this, IDC_NP_START));
+    QLabel* stepCaption = Label(this, tr("St&ep value:"), IDC_NP_STEP_CAPTION);
+    grid->addWidget(stepCaption, 4, 0);
     grid->addLayout(makeNumber(IDC_NP_STEP, IDC_NP_STEP_SPIN), 4, 1);
+    stepCaption->setBuddy(GetDlgItem(this, IDC_NP_STEP));
     auto* line2 = new QFrame(this);
     line2->setFrameShape(QFrame::HLine);
     line2->setFrameShadow(QFrame::Sunken);

@@ -95,19 +95,23 @@ bool CPlacementPropsPage::OnInitDialog()
         edit->installEventFilter(this);
         return box;
     };
-    left->addWidget(Label(this, tr("&insert"), IDC_PP_INSERT_CAPTION), row, 0);
-    left->addLayout(makeEdit(kSpinEdits[0]), row, 1);
+    // Each caption with a mnemonic takes the edit after it as its buddy.
+    auto captioned = [&](const QString& text, unsigned id, const SpinEdit& se, int column) {
+        QLabel* caption = Label(this, text, id);
+        left->addWidget(caption, row, column);
+        left->addLayout(makeEdit(se), row, column + 1);
+        caption->setBuddy(GetDlgItem(this, se.edit));
+    };
+    captioned(tr("&insert"), IDC_PP_INSERT_CAPTION, kSpinEdits[0], 0);
     left->addWidget(Label(this, tr("intermediate levels"), IDC_PP_LEVELS_CAPTION), row++, 2, 1, 2);
     left->addWidget(Label(this, tr("height of level (wrt. strata height):"), IDC_PP_HEIGHT_CAPTION), row++, 0, 1, 4);
-    left->addWidget(Label(this, tr("&min:"), IDC_PP_MIN_HEIGHT_CAPTION), row, 0);
-    left->addLayout(makeEdit(kSpinEdits[1]), row, 1);
-    left->addWidget(Label(this, tr("m&ax:"), IDC_PP_MAX_HEIGHT_CAPTION), row, 2);
-    left->addLayout(makeEdit(kSpinEdits[2]), row++, 3);
+    captioned(tr("&min:"), IDC_PP_MIN_HEIGHT_CAPTION, kSpinEdits[1], 0);
+    captioned(tr("m&ax:"), IDC_PP_MAX_HEIGHT_CAPTION, kSpinEdits[2], 2);
+    ++row;
     left->addWidget(Label(this, tr("strata in each level:"), IDC_PP_STRATA_CAPTION), row++, 0, 1, 4);
-    left->addWidget(Label(this, tr("mi&n:"), IDC_PP_MIN_STRATA_CAPTION), row, 0);
-    left->addLayout(makeEdit(kSpinEdits[3]), row, 1);
-    left->addWidget(Label(this, tr("ma&x:"), IDC_PP_MAX_STRATA_CAPTION), row, 2);
-    left->addLayout(makeEdit(kSpinEdits[4]), row++, 3);
+    captioned(tr("mi&n:"), IDC_PP_MIN_STRATA_CAPTION, kSpinEdits[3], 0);
+    captioned(tr("ma&x:"), IDC_PP_MAX_STRATA_CAPTION, kSpinEdits[4], 2);
+    ++row;
     left->addWidget(Etched(this, QFrame::HLine), row++, 0, 1, 4);
     auto* defaults = new QPushButton(tr("&Set defaults"), this);
     SetDlgCtrlID(defaults, IDC_PAGE_SET_DEFAULTS);

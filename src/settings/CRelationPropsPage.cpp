@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "framework/DialogControls.h"
+#include "framework/QN_TextSize.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
 #include "settings/CDataExchange.h"
@@ -45,12 +46,14 @@ CRelationPropsPage::CRelationPropsPage() : CExPropertyPage(IDD_PROPS_RELATIONS, 
 
 bool CRelationPropsPage::OnInitDialog()
 {
-    // 214 x 142 dialog units.
-    setMinimumSize(321, 231);
+    // At least about 53 characters by 14 lines of the page's font.
+    setMinimumSize(QN_TextSize(this, 53, 14));
     auto* grid = new QGridLayout(this);
     auto* left = new QGridLayout;
-    left->addWidget(Label(this, tr("Reduce &crossings of relations"), IDC_RP_CROSSINGS_CAPTION), 0, 0, 1, 3);
+    QLabel* crossings = Label(this, tr("Reduce &crossings of relations"), IDC_RP_CROSSINGS_CAPTION);
+    left->addWidget(crossings, 0, 0, 1, 3);
     m_pPasses = new QSlider(Qt::Horizontal, this);
+    crossings->setBuddy(m_pPasses);
     SetDlgCtrlID(m_pPasses, IDC_RP_PASSES);
     m_pPasses->setTickPosition(QSlider::TicksBelow);
     left->addWidget(m_pPasses, 1, 0, 1, 3);

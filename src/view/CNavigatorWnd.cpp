@@ -1,16 +1,20 @@
 #include "view/CNavigatorWnd.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <cstdlib>
 
 #include "framework/CClientDC.h"
 #include "framework/CPainterDC.h"
 #include "view/CAdvancedView.h"
+#include "view/QN_ViewCursors.h"
 
 CNavigatorWnd::CNavigatorWnd(CAdvancedView* pView) : QWidget(nullptr), m_pView(pView)
 {
@@ -31,7 +35,13 @@ bool CNavigatorWnd::Create(int left, int top, int right, int bottom)
     setWindowTitle(QStringLiteral("Navigator aid window"));
     setCursor(Qt::ArrowCursor);
     move(left, top);
-    setFixedSize(std::max(1, right - left), std::max(1, bottom - top));
+    // The window keeps the size it is made with, but never so narrow that the desktop has to
+    // cut its caption: the caption's text in a bold title font, with room for the close button.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 3 * titleBar;
+    setFixedSize(std::max({1, right - left, captionWidth}), std::max(1, bottom - top));
     return true;
 }
 
@@ -153,7 +163,7 @@ void CNavigatorWnd::mousePressEvent(QMouseEvent* pEvent)
         return;
     m_ptLast = pt;
     m_bDragging = true;
-    setCursor(Qt::OpenHandCursor);
+    setCursor(QN_GetViewCursor(QN_ViewCursor::NavigatorHand));
     // The pointer is kept where the frame stays inside the client area.
     CRect r = ToDevice(m_rcView);
     CRect c = GetClientRect();

@@ -21,6 +21,7 @@
 #include "framework/GdiObjects.h"
 #include "model/QN_ElementId.h"
 #include "view/CAdvancedView.h"
+#include "view/QN_ViewCursors.h"
 #include "view/QN_ViewHost.h"
 
 class CQuarnelDoc;
@@ -32,18 +33,6 @@ class QNCDummy;
 class QNCRelation;
 class QNCSubRelation;
 class QN_Error;
-
-// The cursors of the view.
-enum class QN_ViewCursor
-{
-    Arrow,
-    AddStratum,      // 136
-    DummyDrag,       // 149
-    Refused,         // 150
-    StratumDrag,     // 1342
-    FirstStratum,    // 1343
-    SecondStratum,   // 1344
-};
 
 class CQuarnelView : public CAdvancedView
 {

@@ -2,6 +2,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolTip>
 #include <cmath>
 
@@ -21,17 +22,10 @@ void CQuarnelView::SetCursorKind(QN_ViewCursor kind)
 
 void CQuarnelView::ApplyCursor()
 {
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    switch (m_nCursor) {
-    case QN_ViewCursor::Arrow: shape = Qt::ArrowCursor; break;
-    case QN_ViewCursor::AddStratum: shape = Qt::CrossCursor; break;
-    case QN_ViewCursor::DummyDrag: shape = Qt::SizeHorCursor; break;
-    case QN_ViewCursor::Refused: shape = Qt::ForbiddenCursor; break;
-    case QN_ViewCursor::StratumDrag: shape = Qt::SizeAllCursor; break;
-    case QN_ViewCursor::FirstStratum: shape = Qt::PointingHandCursor; break;
-    case QN_ViewCursor::SecondStratum: shape = Qt::DragLinkCursor; break;
-    }
-    setCursor(shape);
+    // The mode's cursor is for the diagram; the scroll bars keep the arrow.
+    setCursor(QN_GetViewCursor(m_nCursor));
+    for (QScrollBar* bar : findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        bar->setCursor(Qt::ArrowCursor);
 }
 
 void CQuarnelView::SetEditMode(int nMode)

@@ -1,7 +1,9 @@
 #include "exchange/qt/CImportExportDialog.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <utility>
 
 #include "framework/Cp1252.h"
 #include "model/QN_UserInterface.h"
@@ -68,6 +70,17 @@ bool CImportExportDialog::OnInitDialog()
         setLabelText(QFileDialog::LookIn, Text(IDS_EXPORT_LOOK_IN, "Look &in:"));
         setLabelText(QFileDialog::FileName, Text(IDS_EXPORT_FILE_NAME, "File &name:"));
         setLabelText(QFileDialog::FileType, Text(IDS_EXPORT_FILE_TYPE, "Files of &type:"));
+    }
+    // Qt's dialog gives only the file name's label a buddy; a label without one shows its "&"
+    // instead of underlining the letter. The other two take the control beside them.
+    const std::pair<const char*, const char*> buddies[] = {{"lookInLabel", "lookInCombo"},
+                                                           {"fileTypeLabel", "fileTypeCombo"},
+                                                           {"fileNameLabel", "fileNameEdit"}};
+    for (const auto& [labelName, controlName] : buddies) {
+        auto* label = findChild<QLabel*>(QLatin1String(labelName));
+        auto* control = findChild<QWidget*>(QLatin1String(controlName));
+        if (label && control && !label->buddy())
+            label->setBuddy(control);
     }
     return true;
 }

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 
 #include "framework/CQtTextMetrics.h"
@@ -22,8 +24,6 @@
 #include "settings/QN_FieldCodeMenu.h"
 
 namespace {
-
-QRect Dlu(int x, int y, int w, int h) { return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8); }
 
 CPrintHeaderFooterPage::FontPicker& Picker()
 {
@@ -92,79 +92,108 @@ void CPrintHeaderFooterPage::SetFooterAlignment(int n) { m_wndFooterPreview->m_n
 
 bool CPrintHeaderFooterPage::OnInitDialog()
 {
-    setFixedSize(Dlu(0, 0, 244, 163).size());
-    m_wndHeaderPreview->setGeometry(Dlu(7, 10, 164, 20));
-    m_wndFooterPreview->setGeometry(Dlu(7, 103, 164, 20));
+    // Down the left: the header's strip of the page picture, the header's caption with its
+    // font and alignment buttons, its edit with the field-code button, the same for the footer,
+    // and the footer's strip; the print buttons on the right, the hint below.
+    auto* grid = new QGridLayout(this);
+    auto* column = new QVBoxLayout;
+    const int lineHeight = fontMetrics().height();
+    for (CHeaderFooterPreview* strip : {m_wndHeaderPreview, m_wndFooterPreview})
+        strip->setMinimumSize(lineHeight * 16, lineHeight * 2);
     m_wndHeaderPreview->show();
     m_wndFooterPreview->show();
 
-    auto label = [this](const QString& text, unsigned id, QRect r) {
-        auto* l = new QLabel(text, this);
-        SetDlgCtrlID(l, id);
-        l->setGeometry(r);
-        return l;
-    };
-    auto toggle = [this](unsigned id, int bitmap, QRect r) {
+    // The flat buttons are squares a line of text high (plus their frame).
+    const int side = lineHeight + 8;
+    auto toggle = [this, side](unsigned id, int bitmap) {
         auto* b = new CFlatToggleButton(this);
         SetDlgCtrlID(b, id);
         b->m_nBitmapID = bitmap;
-        b->setGeometry(r);
+        b->setFixedSize(side, side);
         connect(b, &QPushButton::clicked, this, [this, id] { OnAlignment(id); });
         return b;
     };
-    auto fontButton = [this](unsigned id, QRect r, bool header) {
+    auto fontButton = [this, side](unsigned id, bool header) {
         auto* b = new CFlatButton(this);
         SetDlgCtrlID(b, id);
         b->setText(QStringLiteral("#A"));
-        b->setGeometry(r);
+        b->setFixedSize(std::max(side, b->fontMetrics().horizontalAdvance(b->text()) + 8), side);
         connect(b, &QPushButton::clicked, this, [this, header] { OnFont(header); });
         return b;
     };
-    auto edit = [this](unsigned id, QRect r) {
-        auto* e = new QLineEdit(this);
-        SetDlgCtrlID(e, id);
-        e->setGeometry(r);
-        return e;
-    };
-    auto codes = [this](unsigned id, QRect r, bool header) {
+    auto codes = [this](unsigned id, bool header) {
         auto* b = new CBitmapButton(this);
         SetDlgCtrlID(b, id);
-        b->setGeometry(r);
         b->AutoLoad(QString::fromLatin1(QN_BITMAP_SPREV.data(), int(QN_BITMAP_SPREV.size())));
         connect(b, &QPushButton::clicked, this, [this, header] { OnCodes(header); });
         return b;
     };
+    // One block: the caption row and the edit row.
+    auto block = [&](const QString& caption, unsigned captionID, unsigned fontID, unsigned editID, unsigned codesID,
+                     const unsigned (&alignIDs)[3], bool header) {
+        auto* captionRow = new QHBoxLayout;
+        captionRow->setSpacing(0);
+        auto* label = new QLabel(caption, this);
+        SetDlgCtrlID(label, captionID);
+        captionRow->addWidget(label, 1, Qt::AlignBottom);
+        CFlatButton* font = fontButton(fontID, header);
+        captionRow->addWidget(font);
+        CFlatToggleButton* align[3];
+        const int bitmaps[3] = {IDB_ALIGN_LEFT, IDB_ALIGN_CENTER, IDB_ALIGN_RIGHT};
+        for (int i = 0; i < 3; ++i) {
+            align[i] = toggle(alignIDs[i], bitmaps[i]);
+            captionRow->addWidget(align[i]);
+        }
+        auto* editRow = new QHBoxLayout;
+        editRow->setSpacing(2);
+        auto* edit = new QLineEdit(this);
+        SetDlgCtrlID(edit, editID);
+        label->setBuddy(edit);
+        editRow->addWidget(edit, 1);
+        CBitmapButton* codesButton = codes(codesID, header);
+        editRow->addWidget(codesButton);
+        column->addLayout(captionRow);
+        column->addLayout(editRow);
+        (header ? m_btnHeaderFont : m_btnFooterFont) = font;
+        (header ? m_btnHeaderLeft : m_btnFooterLeft) = align[0];
+        (header ? m_btnHeaderCenter : m_btnFooterCenter) = align[1];
+        (header ? m_btnHeaderRight : m_btnFooterRight) = align[2];
+        (header ? m_btnHeaderCodes : m_btnFooterCodes) = codesButton;
+        return edit;
+    };
+    column->addWidget(m_wndHeaderPreview);
+    column->addSpacing(lineHeight / 2);
+    QLineEdit* header = block(tr("&Header:"), IDC_HF_HEADER_CAPTION, IDC_HF_HEADER_FONT, IDC_HF_HEADER,
+                              IDC_HF_HEADER_CODES, {IDC_HF_HEADER_LEFT, IDC_HF_HEADER_CENTER, IDC_HF_HEADER_RIGHT}, true);
+    column->addSpacing(lineHeight / 2);
+    QLineEdit* footer = block(tr("&Footer:"), IDC_HF_FOOTER_CAPTION, IDC_HF_FOOTER_FONT, IDC_HF_FOOTER,
+                              IDC_HF_FOOTER_CODES, {IDC_HF_FOOTER_LEFT, IDC_HF_FOOTER_CENTER, IDC_HF_FOOTER_RIGHT}, false);
+    column->addSpacing(lineHeight / 2);
+    column->addWidget(m_wndFooterPreview);
+    grid->addLayout(column, 0, 0);
 
-    QLabel* headerLabel = label(tr("&Header:"), IDC_HF_HEADER_CAPTION, Dlu(7, 39, 37, 9));
-    m_btnHeaderFont = fontButton(IDC_HF_HEADER_FONT, Dlu(106, 35, 16, 15), true);
-    m_btnHeaderLeft = toggle(IDC_HF_HEADER_LEFT, IDB_ALIGN_LEFT, Dlu(124, 35, 16, 15));
-    m_btnHeaderCenter = toggle(IDC_HF_HEADER_CENTER, IDB_ALIGN_CENTER, Dlu(140, 35, 16, 15));
-    m_btnHeaderRight = toggle(IDC_HF_HEADER_RIGHT, IDB_ALIGN_RIGHT, Dlu(156, 35, 16, 15));
-    QLineEdit* header = edit(IDC_HF_HEADER, Dlu(7, 50, 165, 12));
-    headerLabel->setBuddy(header);
-    m_btnHeaderCodes = codes(IDC_HF_HEADER_CODES, Dlu(173, 50, 15, 14), true);
-    QLabel* footerLabel = label(tr("&Footer:"), IDC_HF_FOOTER_CAPTION, Dlu(7, 73, 37, 9));
-    m_btnFooterFont = fontButton(IDC_HF_FOOTER_FONT, Dlu(106, 69, 16, 15), false);
-    m_btnFooterLeft = toggle(IDC_HF_FOOTER_LEFT, IDB_ALIGN_LEFT, Dlu(124, 69, 16, 15));
-    m_btnFooterCenter = toggle(IDC_HF_FOOTER_CENTER, IDB_ALIGN_CENTER, Dlu(140, 69, 16, 15));
-    m_btnFooterRight = toggle(IDC_HF_FOOTER_RIGHT, IDB_ALIGN_RIGHT, Dlu(156, 69, 16, 15));
-    QLineEdit* footer = edit(IDC_HF_FOOTER, Dlu(7, 84, 165, 12));
-    footerLabel->setBuddy(footer);
-    m_btnFooterCodes = codes(IDC_HF_FOOTER_CODES, Dlu(173, 84, 15, 14), false);
-    auto* hint = label(tr("The user defined header and footer can be applied by editing of fields above. Click the "
-                          "buttons to the right to display a list of options you can include in."),
-                       IDC_PAGE_HINT, Dlu(7, 132, 227, 24));
-    hint->setWordWrap(true);
+    auto* buttons = new QVBoxLayout;
     auto* print = new QPushButton(tr("&Print..."), this);
     SetDlgCtrlID(print, ID_FILE_PRINT);
-    print->setGeometry(Dlu(187, 7, 50, 14));
     print->setAutoDefault(false);
     connect(print, &QPushButton::clicked, this, [this] { emit sheetCommand(ID_FILE_PRINT); });
+    buttons->addWidget(print);
     auto* preview = new QPushButton(tr("Print pre&view"), this);
     SetDlgCtrlID(preview, ID_FILE_PRINT_PREVIEW);
-    preview->setGeometry(Dlu(187, 25, 50, 14));
     preview->setAutoDefault(false);
     connect(preview, &QPushButton::clicked, this, [this] { emit sheetCommand(ID_FILE_PRINT_PREVIEW); });
+    buttons->addWidget(preview);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 0, 1);
+
+    auto* hint = new QLabel(tr("The user defined header and footer can be applied by editing of fields above. Click the "
+                               "buttons to the right to display a list of options you can include in."),
+                            this);
+    SetDlgCtrlID(hint, IDC_PAGE_HINT);
+    hint->setWordWrap(true);
+    grid->setRowMinimumHeight(1, lineHeight / 2);
+    grid->addWidget(hint, 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
 
     UpdateData(false);
     CExPropertyPage::OnInitDialog();

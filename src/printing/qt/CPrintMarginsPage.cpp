@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,24 +18,20 @@
 
 namespace {
 
-// Dialog units of the page's template to pixels (MS Sans Serif 8: 6 x 13 pixels per 4 x 8 units).
-QRect Dlu(int x, int y, int w, int h) { return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8); }
-
 struct LengthControl
 {
     unsigned caption, edit, spin;
     const char* text;
-    int x, y;  // of the caption
     int highlight;
 };
 
 const LengthControl kLengths[] = {
-    {IDC_PM_HEADER_CAPTION, IDC_PM_HEADER, IDC_PM_HEADER_SPIN, "&Header:", 7, 7, 5},
-    {IDC_PM_TOP_CAPTION, IDC_PM_TOP, IDC_PM_TOP_SPIN, "&Top:", 59, 7, 1},
-    {IDC_PM_LEFT_CAPTION, IDC_PM_LEFT, IDC_PM_LEFT_SPIN, "&Left:", 7, 44, 3},
-    {IDC_PM_RIGHT_CAPTION, IDC_PM_RIGHT, IDC_PM_RIGHT_SPIN, "&Right:", 111, 44, 4},
-    {IDC_PM_FOOTER_CAPTION, IDC_PM_FOOTER, IDC_PM_FOOTER_SPIN, "&Footer:", 7, 104, 6},
-    {IDC_PM_BOTTOM_CAPTION, IDC_PM_BOTTOM, IDC_PM_BOTTOM_SPIN, "&Bottom:", 59, 104, 2},
+    {IDC_PM_HEADER_CAPTION, IDC_PM_HEADER, IDC_PM_HEADER_SPIN, "&Header:", 5},
+    {IDC_PM_TOP_CAPTION, IDC_PM_TOP, IDC_PM_TOP_SPIN, "&Top:", 1},
+    {IDC_PM_LEFT_CAPTION, IDC_PM_LEFT, IDC_PM_LEFT_SPIN, "&Left:", 3},
+    {IDC_PM_RIGHT_CAPTION, IDC_PM_RIGHT, IDC_PM_RIGHT_SPIN, "&Right:", 4},
+    {IDC_PM_FOOTER_CAPTION, IDC_PM_FOOTER, IDC_PM_FOOTER_SPIN, "&Footer:", 6},
+    {IDC_PM_BOTTOM_CAPTION, IDC_PM_BOTTOM, IDC_PM_BOTTOM_SPIN, "&Bottom:", 2},
 };
 
 const LengthControl* ByEdit(unsigned nEditID)
@@ -86,20 +83,22 @@ int CPrintMarginsPage::SpinPosFromText(const std::string& text)
 
 bool CPrintMarginsPage::OnInitDialog()
 {
-    setFixedSize(Dlu(0, 0, 244, 163).size());
-    for (const LengthControl& c : kLengths) {
+    // Each length: its caption above its edit and spin; the page picture in the middle, the
+    // lengths around it where they lie on a page, the centring and the print buttons beside.
+    auto* grid = new QGridLayout(this);
+    QVBoxLayout* lengths[std::size(kLengths)];
+    for (size_t i = 0; i < std::size(kLengths); ++i) {
+        const LengthControl& c = kLengths[i];
         auto* label = new QLabel(tr(c.text), this);
         SetDlgCtrlID(label, c.caption);
-        label->setGeometry(Dlu(c.x, c.y, 35, 10));
         auto* edit = new QLineEdit(this);
         SetDlgCtrlID(edit, c.edit);
-        const int ey = c.y + (c.caption == IDC_PM_LEFT_CAPTION || c.caption == IDC_PM_RIGHT_CAPTION ? 11 : 10);
-        edit->setGeometry(Dlu(c.x, ey, 35, 13));
         label->setBuddy(edit);
         edit->installEventFilter(this);
+        // Room for "300.00" and a little more, in the edit's own font.
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 8);
         auto* spin = new CSpinButtonCtrl(this);
         SetDlgCtrlID(spin, c.spin);
-        spin->setGeometry(Dlu(c.x + 34, ey, 11, 13));
         spin->SetBuddy(edit);
         spin->SetWrap(true);
         spin->SetRange(0, 30000);
@@ -109,36 +108,67 @@ bool CPrintMarginsPage::OnInitDialog()
             if (!m_bUpdating)
                 SyncSpinFromEdit(editID);
         });
+        auto* field = new QHBoxLayout;
+        field->setSpacing(0);
+        field->addWidget(edit);
+        field->addWidget(spin);
+        lengths[i] = new QVBoxLayout;
+        lengths[i]->setSpacing(2);
+        lengths[i]->addWidget(label);
+        lengths[i]->addLayout(field);
     }
+    // kLengths: header, top, left, right, footer, bottom.
+    grid->addLayout(lengths[0], 0, 0, Qt::AlignTop);
+    grid->addLayout(lengths[1], 0, 1, Qt::AlignTop);
+    grid->addLayout(lengths[2], 1, 0, Qt::AlignVCenter);
+    grid->addLayout(lengths[3], 1, 2, Qt::AlignVCenter);
+    grid->addLayout(lengths[4], 2, 0, Qt::AlignBottom);
+    grid->addLayout(lengths[5], 2, 1, Qt::AlignBottom);
+
     m_wndPreview = new CPageLayoutPreview(this);
     SetDlgCtrlID(m_wndPreview, IDC_PM_PREVIEW);
-    m_wndPreview->setGeometry(Dlu(59, 37, 46, 60));
+    // A page of about A4's proportions, five and a half lines of text high.
+    const int lineHeight = fontMetrics().height();
+    m_wndPreview->setFixedSize(lineHeight * 4, lineHeight * 11 / 2);
     m_wndPreview->SetAlignment(m_nAlignment);
+    grid->addWidget(m_wndPreview, 1, 1, Qt::AlignCenter);
+
+    auto* centring = new QVBoxLayout;
+    centring->setSpacing(2);
     auto* center = new QLabel(tr("Center on page(s)"), this);
     SetDlgCtrlID(center, IDC_PM_CENTER_CAPTION);
-    center->setGeometry(Dlu(111, 93, 66, 10));
+    centring->addWidget(center);
     auto* horz = new QCheckBox(tr("hori&zontal"), this);
     SetDlgCtrlID(horz, IDC_PM_CENTER_HORZ);
-    horz->setGeometry(Dlu(111, 103, 67, 12));
     connect(horz, &QCheckBox::clicked, this, &CPrintMarginsPage::OnCenterHorz);
+    centring->addWidget(horz);
     auto* vert = new QCheckBox(tr("&vertical"), this);
     SetDlgCtrlID(vert, IDC_PM_CENTER_VERT);
-    vert->setGeometry(Dlu(111, 115, 67, 12));
     connect(vert, &QCheckBox::clicked, this, &CPrintMarginsPage::OnCenterVert);
+    centring->addWidget(vert);
+    grid->addLayout(centring, 2, 2, Qt::AlignBottom);
+
+    auto* buttons = new QVBoxLayout;
+    auto* print = new QPushButton(tr("&Print..."), this);
+    SetDlgCtrlID(print, ID_FILE_PRINT);
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, [this] { emit sheetCommand(ID_FILE_PRINT); });
+    buttons->addWidget(print);
+    auto* preview = new QPushButton(tr("Print pre&view"), this);
+    SetDlgCtrlID(preview, ID_FILE_PRINT_PREVIEW);
+    preview->setAutoDefault(false);
+    connect(preview, &QPushButton::clicked, this, [this] { emit sheetCommand(ID_FILE_PRINT_PREVIEW); });
+    buttons->addWidget(preview);
+    buttons->addStretch(1);
+    grid->setColumnStretch(3, 1);
+    grid->addLayout(buttons, 0, 4, 3, 1);
+
     auto* hint = new QLabel(tr("The user defined page margins dimensions can be applied by editing of fields above."), this);
     hint->setWordWrap(true);
     SetDlgCtrlID(hint, IDC_PAGE_HINT);
-    hint->setGeometry(Dlu(7, 134, 227, 22));
-    auto* print = new QPushButton(tr("&Print..."), this);
-    SetDlgCtrlID(print, ID_FILE_PRINT);
-    print->setGeometry(Dlu(187, 7, 50, 14));
-    print->setAutoDefault(false);
-    connect(print, &QPushButton::clicked, this, [this] { emit sheetCommand(ID_FILE_PRINT); });
-    auto* preview = new QPushButton(tr("Print pre&view"), this);
-    SetDlgCtrlID(preview, ID_FILE_PRINT_PREVIEW);
-    preview->setGeometry(Dlu(187, 25, 50, 14));
-    preview->setAutoDefault(false);
-    connect(preview, &QPushButton::clicked, this, [this] { emit sheetCommand(ID_FILE_PRINT_PREVIEW); });
+    grid->setRowMinimumHeight(3, lineHeight);
+    grid->addWidget(hint, 4, 0, 1, 5);
+    grid->setRowStretch(5, 1);
 
     UpdateData(false);
     CExPropertyPage::OnInitDialog();  // the help ids of the controls
