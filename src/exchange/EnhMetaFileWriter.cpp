@@ -4,7 +4,9 @@
 //
 // Drawing objects are created as the drawing needs them: each kind (pen, brush, font) has two
 // object slots, a new object goes into the one not selected, is selected, and the one it
-// replaces is deleted. Only state that changes is written.
+// replaces is deleted. Only state that changes is written, but nothing is left to the reader's
+// defaults: the first line, fill and text create their pen, brush, font and text settings (some
+// readers start with a black brush, which would paint over the whole picture).
 #include <algorithm>
 #include <cstdlib>
 
@@ -136,11 +138,12 @@ private:
         const int32_t top = std::min(r.top, r.bottom), bottom = std::max(r.top, r.bottom);
         Rect(CRect(bRight ? lo : hi, bDown ? top : bottom, bRight ? hi : lo, bDown ? bottom : top));
     }
-    // A corner ellipse's size with the signs that map it to a positive size on the device.
-    void OrientedSize(CPoint size, const QN_MetaState& s)
+    // A corner ellipse's size as the platform's own metafiles carry it: a size, positive
+    // whatever way the mapping turns the axes (readers take a negative height literally).
+    void CornerSize(CPoint size)
     {
-        m_b.I32(std::abs(size.x) * Sign(s.m_vpExt.cx, s.m_winExt.cx));
-        m_b.I32(std::abs(size.y) * Sign(s.m_vpExt.cy, s.m_winExt.cy));
+        m_b.I32(std::abs(size.x));
+        m_b.I32(std::abs(size.y));
     }
     void Simple(uint32_t type, uint32_t value)
     {
@@ -215,8 +218,9 @@ private:
 
     void Pen(const QN_MetaState& s)
     {
-        if (s.SamePen(m_cur))
+        if (m_bPenKnown && s.SamePen(m_cur))
             return;
+        m_bPenKnown = true;
         uint32_t slot = FreeSlot(kPenSlots, m_pen);
         size_t at = Begin(EMR_CREATEPEN);
         m_b.U32(slot);
@@ -232,8 +236,9 @@ private:
     }
     void Brush(const QN_MetaState& s)
     {
-        if (s.SameBrush(m_cur))
+        if (m_bBrushKnown && s.SameBrush(m_cur))
             return;
+        m_bBrushKnown = true;
         uint32_t slot = FreeSlot(kBrushSlots, m_brush);
         size_t at = Begin(EMR_CREATEBRUSHINDIRECT);
         m_b.U32(slot);
@@ -297,18 +302,19 @@ private:
     void TextState(const QN_MetaState& s, bool bNeedsBk)
     {
         Font(s);
-        if (s.m_textColor != m_cur.m_textColor) {
+        if (!m_bTextKnown || s.m_textColor != m_cur.m_textColor) {
             Simple(EMR_SETTEXTCOLOR, s.m_textColor);
             m_cur.m_textColor = s.m_textColor;
         }
-        if (s.m_nBkMode != m_cur.m_nBkMode) {
+        if (!m_bTextKnown || s.m_nBkMode != m_cur.m_nBkMode) {
             Simple(EMR_SETBKMODE, static_cast<uint32_t>(s.m_nBkMode));
             m_cur.m_nBkMode = s.m_nBkMode;
         }
-        if (s.m_nTextAlign != m_cur.m_nTextAlign) {
+        if (!m_bTextKnown || s.m_nTextAlign != m_cur.m_nTextAlign) {
             Simple(EMR_SETTEXTALIGN, s.m_nTextAlign);
             m_cur.m_nTextAlign = s.m_nTextAlign;
         }
+        m_bTextKnown = true;
         if (bNeedsBk || s.m_nBkMode == OPAQUE)
             BkColor(s.m_bkColor);
     }
@@ -389,7 +395,7 @@ private:
             Brush(s);
             size_t at = Begin(EMR_ROUNDRECT);
             OrientedRect(r.m_rect, s);
-            OrientedSize(r.m_corner, s);
+            CornerSize(r.m_corner);
             End(at);
             break;
         }
@@ -428,8 +434,8 @@ private:
     const QN_EnhMetaFile& m_file;
     QN_LeBuffer m_b;
     uint32_t m_nRecords = 0;
-    QN_MetaState m_cur;  // what playback has now: it starts with a fresh context's state
-    bool m_bFontKnown = false;
+    QN_MetaState m_cur;  // what playback has now, where the Known flags say it was written
+    bool m_bPenKnown = false, m_bBrushKnown = false, m_bFontKnown = false, m_bTextKnown = false;
     uint32_t m_pen = 0, m_brush = 0, m_font = 0;  // selected slots, 0 for the stock object
     bool m_bUsedObjects = false;
 };

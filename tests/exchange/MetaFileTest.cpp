@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 
 #include "PictureTestSupport.h"
@@ -146,9 +147,9 @@ TEST_F(MetaFileTest, LinesThatGoOnFromTheLastEndBecomeOnePolyline)
         if (r.type == 4)
             counts.push_back(U32At(emf, r.at + 24));
     EXPECT_EQ(counts, (std::vector<uint32_t>{4, 2}));
-    // The stock pen draws them: no pen of the picture's own.
+    // The context's default pen, created by the picture itself once.
     const std::vector<uint32_t> types = Types(emf);
-    EXPECT_EQ(std::count(types.begin(), types.end(), 38u), 0);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 38u), 1);
 }
 
 TEST_F(MetaFileTest, ObjectsAreCreatedOnlyWhenTheStateChangesAndSlotsAlternate)
@@ -279,6 +280,93 @@ TEST_F(MetaFileTest, SolidFillsAreRectanglesWithoutAPen)
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 43u), 1);
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 38u), 1);
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 39u), 1);
+}
+
+// The brush each fill of a picture is drawn with, as a reader that starts without any brush
+// sees it: the colour of the brush the picture created and selected, or -1 when none is.
+std::vector<int64_t> EmfFillBrushes(const std::vector<uint8_t>& emf)
+{
+    std::map<uint32_t, int64_t> created;  // handle -> colour, brushes only
+    int64_t selected = -1;
+    std::vector<int64_t> fills;
+    for (const EmfRecord& r : EmfRecords(emf)) {
+        if (r.type == 39)
+            created[U32At(emf, r.at + 8)] = U32At(emf, r.at + 16);
+        else if (r.type == 37 && created.count(U32At(emf, r.at + 8)))
+            selected = created[U32At(emf, r.at + 8)];
+        else if (r.type == 37 && U32At(emf, r.at + 8) >= 0x80000000u)
+            selected = -1;  // a stock object: the reader's own idea of it
+        else if (r.type == 40)
+            created.erase(U32At(emf, r.at + 8));
+        else if (r.type == 43 || r.type == 44 || r.type == 3)
+            fills.push_back(selected);
+    }
+    return fills;
+}
+std::vector<int64_t> WmfFillBrushes(const std::vector<uint8_t>& wmf)
+{
+    std::vector<int64_t> table;  // object slots: brush colour, -2 another object, -3 free
+    auto create = [&](int64_t what) {
+        auto it = std::find(table.begin(), table.end(), -3);
+        if (it == table.end())
+            table.push_back(what);
+        else
+            *it = what;
+    };
+    int64_t selected = -1;
+    std::vector<int64_t> fills;
+    for (const WmfRecord& r : WmfRecords(wmf, 0)) {
+        switch (r.function) {
+        case 0x02FC: create(U32At(wmf, r.Param(1))); break;
+        case 0x02FA:
+        case 0x02FB: create(-2); break;
+        case 0x012D:
+            if (table.at(U16At(wmf, r.Param(0))) >= 0)
+                selected = table[U16At(wmf, r.Param(0))];
+            break;
+        case 0x01F0: table.at(U16At(wmf, r.Param(0))) = -3; break;
+        case 0x041B:
+        case 0x061C:
+        case 0x0324: fills.push_back(selected); break;
+        default: break;
+        }
+    }
+    return fills;
+}
+
+TEST_F(MetaFileTest, EveryFillIsDrawnWithABrushThePictureSelected)
+{
+    // A white background and strata in the context's default white brush: nothing the
+    // reader must already know.
+    dc.FillSolidRect(CRect(0, 0, 2000, -1000), RGB(255, 255, 255));
+    dc.RoundRect(CRect(100, -100, 400, -300), CPoint(60, 40));
+    CBrush green(RGB(200, 255, 200));
+    CBrush* old = dc.SelectObject(&green);
+    dc.Rectangle(CRect(500, -100, 800, -300));
+    dc.FillSolidRect(CRect(900, -100, 950, -150), RGB(255, 0, 0));
+    dc.SelectObject(old);
+    const CPoint triangle[3] = {{0, -500}, {100, -600}, {0, -600}};
+    dc.Polygon(triangle, 3);
+    auto picture = Close();
+    const std::vector<int64_t> expected = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(200, 255, 200),
+                                           RGB(255, 0, 0), RGB(255, 255, 255)};
+    EXPECT_EQ(EmfFillBrushes(picture->GetEnhMetaFileBits()), expected);
+    EXPECT_EQ(WmfFillBrushes(picture->GetWinMetaFileBits(1000)), expected);
+}
+
+TEST_F(MetaFileTest, RoundedCornersArePositiveSizesInEveryMapping)
+{
+    dc.RoundRect(CRect(100, -100, 400, -300), CPoint(60, 40));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1000, 1000);
+    dc.SetViewportExt(96, -96);
+    dc.RoundRect(CRect(100, -100, 400, -300), CPoint(60, 40));
+    const std::vector<uint8_t> emf = Close()->GetEnhMetaFileBits();
+    std::vector<std::pair<int32_t, int32_t>> corners;
+    for (const EmfRecord& r : EmfRecords(emf))
+        if (r.type == 44)
+            corners.push_back({I32At(emf, r.at + 24), I32At(emf, r.at + 28)});
+    EXPECT_EQ(corners, (std::vector<std::pair<int32_t, int32_t>>{{60, 40}, {60, 40}}));
 }
 
 TEST_F(MetaFileTest, EveryDrawingCallHasItsRecord)
