@@ -96,16 +96,20 @@ TEST_F(MetaFileTest, EnhancedMetafileOfOneLineByteForByte)
     e.rect(0, 0, 96, 48);                    // bounds, reference pixels
     e.rect(-50, 0, 2590, 1271);              // frame, 0.01 mm
     e.u32(0x464D4520).u32(0x10000);          // " EMF", version
-    e.u32(280).u32(8).u16(7).u16(0);         // bytes, records, handles, reserved
+    e.u32(312).u32(10).u16(7).u16(0);        // bytes, records, handles, reserved
     e.u32(16).u32(108).u32(0);               // description: 16 characters at 108; no palette
     e.i32(1920).i32(1080).i32(508).i32(286); // device pixels and millimetres
     e.u32(0).u32(0).u32(0);                  // no pixel format, no OpenGL
     e.i32(508000).i32(286000);               // micrometres
     e.utf16(std::u16string_view(u"Varnix\0Diagram\0\0", 16));
-    e.u32(17).u32(12).u32(5);                          // MM_HIENGLISH
+    // The view's MM_HIENGLISH as the same scale with y growing downwards.
+    e.u32(17).u32(12).u32(8);                          // MM_ANISOTROPIC
+    e.u32(9).u32(16).i32(1000).i32(1000);              // window: 1000 units
+    e.u32(11).u32(16).i32(96).i32(96);                 // are 96 pixels, y down
+
     e.u32(38).u32(28).u32(1).u32(0).i32(1).i32(0).u32(0xFF);  // red pen of width 1 in slot 1
     e.u32(37).u32(12).u32(1);                          // selected
-    e.u32(4).u32(44).rect(0, 0, 96, 48).u32(2).i32(0).i32(0).i32(1000).i32(-500);
+    e.u32(4).u32(44).rect(0, 0, 96, 48).u32(2).i32(0).i32(0).i32(1000).i32(500);
     e.u32(37).u32(12).u32(0x80000007);                 // the stock black pen back
     e.u32(40).u32(12).u32(1);                          // and the picture's pen deleted
     e.u32(14).u32(20).u32(0).u32(16).u32(20);          // end of file
@@ -218,12 +222,12 @@ TEST_F(MetaFileTest, TextIsUtf16OfTheCodePageWithTheMeasuredAdvances)
 
     const EmfRecord t = find(84);
     EXPECT_EQ(I32At(emf, t.at + 36), 500);
-    EXPECT_EQ(I32At(emf, t.at + 40), -300);
+    EXPECT_EQ(I32At(emf, t.at + 40), 300);  // y down
     ASSERT_EQ(U32At(emf, t.at + 44), 3u);  // characters
     const uint32_t offString = U32At(emf, t.at + 48), offDx = U32At(emf, t.at + 72);
     EXPECT_EQ(U32At(emf, t.at + 52), unsigned(ETO_CLIPPED));
     EXPECT_EQ(I32At(emf, t.at + 56), 100);
-    EXPECT_EQ(I32At(emf, t.at + 60), -100);
+    EXPECT_EQ(I32At(emf, t.at + 60), 100);
     EXPECT_EQ(U16At(emf, t.at + offString), 0x0041);
     EXPECT_EQ(U16At(emf, t.at + offString + 2), 0x20AC);  // the euro sign of byte 0x80
     EXPECT_EQ(U16At(emf, t.at + offString + 4), 0x00E9);
@@ -273,7 +277,7 @@ TEST_F(MetaFileTest, SolidFillsAreRectanglesWithoutAPen)
             EXPECT_EQ(I32At(emf, r.at + 8), 0);
             EXPECT_EQ(I32At(emf, r.at + 12), 0);
             EXPECT_EQ(I32At(emf, r.at + 16), 2000);
-            EXPECT_EQ(I32At(emf, r.at + 20), -1000);
+            EXPECT_EQ(I32At(emf, r.at + 20), 1000);
         }
         drawn.push_back(r.type);
     }
