@@ -167,9 +167,10 @@ QN_PrintResult QN_FilePrint(CQuarnelView& view, bool bDirect, QWidget* pParent, 
     }
     StartFromSetup(printer);
     if (!printerName.empty()) {
-        const QString name = QN_FromCp1252(printerName);
+        // The name comes from the command line or the shell: the system's text, UTF-8.
+        const QString name = QString::fromStdString(printerName);
         if (QPrinterInfo::printerInfo(name).isNull()) {
-            Report(IDS_PRINT_UNKNOWN_PRINTER, {printerName});
+            Report(IDS_PRINT_UNKNOWN_PRINTER, {QN_ToCp1252(name)});
             return QN_PrintResult::Failed;
         }
         printer.setPrinterName(name);

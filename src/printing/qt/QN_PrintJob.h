@@ -28,7 +28,8 @@ enum class QN_PrintResult
     Cancelled,  // the print dialog or the question about a long job was answered so
     Failed,     // nothing printed; a message said why
 };
-// File > Print; bDirect prints without the dialog, on the printer named (empty: the default one).
+// File > Print; bDirect prints without the dialog, on the printer named (UTF-8, as the command
+// line gives it; empty: the default one).
 QN_PrintResult QN_FilePrint(CQuarnelView& view, bool bDirect, QWidget* pParent = nullptr,
                             const std::string& printerName = std::string());
 void QN_FilePrintPreview(CQuarnelView& view, QWidget* pParent = nullptr);

@@ -238,6 +238,10 @@ TEST_F(PrintCommandFixture, WithoutAPrinterTheDirectPrintAndAnUnknownPrinterFail
     EXPECT_EQ(QN_FilePrint(*view, true, nullptr, "No Such Printer"), QN_PrintResult::Failed);
     ASSERT_EQ(ui.m_boxes.size(), 1u);
     EXPECT_EQ(ui.m_boxes[0].text, "There is no printer named No Such Printer.");
+    // The command line's UTF-8 name, shown in the message's own code page.
+    EXPECT_EQ(QN_FilePrint(*view, true, nullptr, "Drucker K\xC3\xBC" "che"), QN_PrintResult::Failed);
+    EXPECT_EQ(ui.m_boxes.back().text, "There is no printer named Drucker K\xFC" "che.");
+    ui.m_boxes.pop_back();
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "this machine has a printer";
     EXPECT_EQ(QN_FilePrint(*view, true), QN_PrintResult::Failed);
