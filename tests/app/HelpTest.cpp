@@ -1,6 +1,8 @@
 // Context help: the help ids of controls and sheet buttons, and what the dialog, page and
 // sheet bases ask the help service for.
 #include <QContextMenuEvent>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -366,6 +368,31 @@ TEST_F(AppFixture, HelpWindowShowsTheTopicAndTheContents)
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(CHelpWindow::Current(), nullptr);
+    CHelpService::SetHelpFolder(QString());
+}
+
+TEST_F(AppFixture, BesideAModalDialogTheHelpWindowBelongsToTheDialog)
+{
+    CHelpService::SetHelpFolder(BuiltHelpFolder());
+    CHelpService viewer;
+    {
+        // A modal dialog blocks input to every other window: the help window must be its own.
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        const CHelpIdPairs pairs = {{IDC_COLORS_CATEGORY, 0xEF0E0440u}, {0, 0}};
+        viewer.WinHelp(&dialog, HELP_WM_HELP, 0, &pairs);
+        ASSERT_NE(CHelpWindow::Current(), nullptr);
+        EXPECT_EQ(CHelpWindow::Current()->parentWidget(), &dialog);
+        EXPECT_TRUE(CHelpWindow::Current()->isWindow());
+    }
+    // It goes with the dialog; the next request makes a new one.
+    EXPECT_EQ(CHelpWindow::Current(), nullptr);
+    viewer.WinHelp(nullptr, HELP_INDEX, 0);
+    ASSERT_NE(CHelpWindow::Current(), nullptr);
+    EXPECT_EQ(CHelpWindow::Current()->parentWidget(), nullptr);
+    delete CHelpWindow::Current();
     CHelpService::SetHelpFolder(QString());
 }
 
