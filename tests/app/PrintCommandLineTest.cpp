@@ -1,9 +1,13 @@
 // The command line's print switches: -p prints on the default printer, -pt on the printer it
 // names; when nothing can be printed a message says why and the program ends with status 1.
+#include <QApplication>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QTimer>
 
 #include "AppFixture.h"
+#include "framework/CPrintSetupDialog.h"
+#include "resources/QN_ResourceIds.h"
 
 namespace {
 
@@ -44,4 +48,22 @@ TEST_F(PrintCommandLine, AFileThatCannotBeOpenedFails)
 {
     EXPECT_FALSE(Start({"-p", m_config.filePath(QStringLiteral("missing.qn")).toStdString()}));
     EXPECT_EQ(m_pApp->m_nExitCode, 1);
+}
+
+TEST_F(PrintCommandLine, PrintSetupWithoutAPrinterOffersThePaperOfPdfOutput)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    ASSERT_TRUE(Start());
+    bool sawSetup = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* setup = qobject_cast<CPrintSetupDialog*>(QApplication::activeModalWidget())) {
+            sawSetup = true;
+            setup->reject();
+        } else if (QWidget* other = QApplication::activeModalWidget()) {
+            other->close();
+        }
+    });
+    Frame()->ExecuteCommand(ID_FILE_PRINT_SETUP);
+    EXPECT_TRUE(sawSetup);
 }
