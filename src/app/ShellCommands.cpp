@@ -11,13 +11,16 @@
 #include "framework/CDocumentHost.h"
 #include "framework/MessageBoxes.h"
 #include "model/QN_Profile.h"
+#include "printing/qt/QN_PrintJob.h"
 #include "resources/QN_ResourceIds.h"
+#include "view/CQuarnelView.h"
 
 namespace {
 
-// Prints a document through its view as the shell's print request does (no dialog), then
-// closes it when it was opened for this.
-bool PrintDocument(CQuarnelApp& app, const std::string& path)
+// Prints a document through its view as the shell's print request does (no dialog), on the
+// named printer or the default one, then closes it when it was opened for this. False when
+// nothing could be printed (the file or the printer failed; a message said why).
+bool PrintDocument(CQuarnelApp& app, const std::string& path, const std::string& printer)
 {
     CDocManager* manager = app.GetDocManager();
     if (!manager)
@@ -29,13 +32,19 @@ bool PrintDocument(CQuarnelApp& app, const std::string& path)
     CDocument* doc = app.OpenDocumentFile(path);
     if (!doc)
         return false;
-    if (app.m_pMainWnd)
-        app.m_pMainWnd->ExecuteCommand(ID_FILE_PRINT_DIRECT);
-    if (!open)
-        for (const auto& t : manager->GetTemplates())
-            if (CDocumentHost* host = t->FindHost(doc))
-                host->OnCloseDocument();
-    return true;
+    CDocumentHost* host = nullptr;
+    for (const auto& t : manager->GetTemplates())
+        if (!host)
+            host = t->FindHost(doc);
+    QN_PrintResult result = QN_PrintResult::Failed;
+    for (CView* v : host ? host->GetViews() : std::vector<CView*>())
+        if (auto* view = dynamic_cast<CQuarnelView*>(v)) {
+            result = QN_FilePrint(*view, true, app.m_pMainWnd, printer);
+            break;
+        }
+    if (!open && host)
+        host->OnCloseDocument();
+    return result != QN_PrintResult::Failed;
 }
 
 }  // namespace
@@ -53,9 +62,12 @@ bool CQuarnelApp::ProcessShellCommand(CQuarnelCommandLineInfo& info)
 
     case CQuarnelCommandLineInfo::FilePrint:
     case CQuarnelCommandLineInfo::FilePrintTo:
-        // Print and end; the window never shows.
+        // Print and end; the window never shows. A print that failed ends with a failure status.
         m_nCmdShow = SW_HIDE;
-        PrintDocument(*this, CDocManager::FullPath(info.m_strFileName));
+        if (!PrintDocument(*this, CDocManager::FullPath(info.m_strFileName),
+                           info.m_nShellCommand == CQuarnelCommandLineInfo::FilePrintTo ? info.m_strPrinterName
+                                                                                        : std::string()))
+            m_nExitCode = 1;
         return false;
 
     case CQuarnelCommandLineInfo::FileDDE: {
@@ -113,7 +125,8 @@ bool CQuarnelApp::OnShellRequest(const std::string& text)
         m_cmdInfo.m_strPortName = request->port;
         m_cmdInfo.m_nShellCommand = request->verb == QN_ShellRequest::PrintTo ? CQuarnelCommandLineInfo::FilePrintTo
                                                                                : CQuarnelCommandLineInfo::FilePrint;
-        bool ok = PrintDocument(*this, request->path);
+        bool ok = PrintDocument(*this, request->path,
+                                request->verb == QN_ShellRequest::PrintTo ? request->printer : std::string());
         // A program started only to print ends when nothing else is open.
         if (m_pMainWnd && m_pMainWnd->isHidden() && GetDocManager() && GetDocManager()->GetOpenDocumentCount() == 0)
             m_pMainWnd->close();

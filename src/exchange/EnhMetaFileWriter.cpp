@@ -2,9 +2,16 @@
 // in 0.01 mm, the reference device's size, the description), the records of the drawing in
 // logical units with the mapping mode they were drawn in, and the end-of-file record.
 //
+// A drawing made in a mapping whose y axis grows upwards (MM_HIENGLISH, the view's) is written in
+// an anisotropic mapping of the same scale whose y axis grows downwards, every y negated: the
+// same picture, but sizes (rounded corners, extents) are positive both in the records and on
+// the device, which is how every reader takes them.
+//
 // Drawing objects are created as the drawing needs them: each kind (pen, brush, font) has two
 // object slots, a new object goes into the one not selected, is selected, and the one it
-// replaces is deleted. Only state that changes is written.
+// replaces is deleted. Only state that changes is written, but nothing is left to the reader's
+// defaults: the first line, fill and text create their pen, brush, font and text settings (some
+// readers start with a black brush, which would paint over the whole picture).
 #include <algorithm>
 #include <cstdlib>
 
@@ -133,14 +140,14 @@ private:
     {
         const bool bRight = Sign(s.m_vpExt.cx, s.m_winExt.cx) > 0, bDown = Sign(s.m_vpExt.cy, s.m_winExt.cy) > 0;
         const int32_t lo = std::min(r.left, r.right), hi = std::max(r.left, r.right);
-        const int32_t top = std::min(r.top, r.bottom), bottom = std::max(r.top, r.bottom);
+        const int32_t top = std::min(Y(r.top), Y(r.bottom)), bottom = std::max(Y(r.top), Y(r.bottom));
         Rect(CRect(bRight ? lo : hi, bDown ? top : bottom, bRight ? hi : lo, bDown ? bottom : top));
     }
-    // A corner ellipse's size with the signs that map it to a positive size on the device.
-    void OrientedSize(CPoint size, const QN_MetaState& s)
+    // A corner ellipse's size as the platform's own metafiles carry it: a size, positive.
+    void CornerSize(CPoint size)
     {
-        m_b.I32(std::abs(size.x) * Sign(s.m_vpExt.cx, s.m_winExt.cx));
-        m_b.I32(std::abs(size.y) * Sign(s.m_vpExt.cy, s.m_winExt.cy));
+        m_b.I32(std::abs(size.x));
+        m_b.I32(std::abs(size.y));
     }
     void Simple(uint32_t type, uint32_t value)
     {
@@ -215,8 +222,9 @@ private:
 
     void Pen(const QN_MetaState& s)
     {
-        if (s.SamePen(m_cur))
+        if (m_bPenKnown && s.SamePen(m_cur))
             return;
+        m_bPenKnown = true;
         uint32_t slot = FreeSlot(kPenSlots, m_pen);
         size_t at = Begin(EMR_CREATEPEN);
         m_b.U32(slot);
@@ -232,8 +240,9 @@ private:
     }
     void Brush(const QN_MetaState& s)
     {
-        if (s.SameBrush(m_cur))
+        if (m_bBrushKnown && s.SameBrush(m_cur))
             return;
+        m_bBrushKnown = true;
         uint32_t slot = FreeSlot(kBrushSlots, m_brush);
         size_t at = Begin(EMR_CREATEBRUSHINDIRECT);
         m_b.U32(slot);
@@ -297,18 +306,19 @@ private:
     void TextState(const QN_MetaState& s, bool bNeedsBk)
     {
         Font(s);
-        if (s.m_textColor != m_cur.m_textColor) {
+        if (!m_bTextKnown || s.m_textColor != m_cur.m_textColor) {
             Simple(EMR_SETTEXTCOLOR, s.m_textColor);
             m_cur.m_textColor = s.m_textColor;
         }
-        if (s.m_nBkMode != m_cur.m_nBkMode) {
+        if (!m_bTextKnown || s.m_nBkMode != m_cur.m_nBkMode) {
             Simple(EMR_SETBKMODE, static_cast<uint32_t>(s.m_nBkMode));
             m_cur.m_nBkMode = s.m_nBkMode;
         }
-        if (s.m_nTextAlign != m_cur.m_nTextAlign) {
+        if (!m_bTextKnown || s.m_nTextAlign != m_cur.m_nTextAlign) {
             Simple(EMR_SETTEXTALIGN, s.m_nTextAlign);
             m_cur.m_nTextAlign = s.m_nTextAlign;
         }
+        m_bTextKnown = true;
         if (bNeedsBk || s.m_nBkMode == OPAQUE)
             BkColor(s.m_bkColor);
     }
@@ -321,7 +331,7 @@ private:
         m_b.U32(static_cast<uint32_t>(r.m_points.size()));
         for (const CPoint& p : r.m_points) {
             m_b.I32(p.x);
-            m_b.I32(p.y);
+            m_b.I32(Y(p.y));
         }
         End(at);
     }
@@ -345,7 +355,7 @@ private:
         m_b.F32(Scale(s.m_vpExt.cx, s.m_winExt.cx, c.horzSizeMm, c.horzRes));
         m_b.F32(Scale(s.m_vpExt.cy, s.m_winExt.cy, c.vertSizeMm, c.vertRes));
         m_b.I32(r.m_points[0].x);
-        m_b.I32(r.m_points[0].y);
+        m_b.I32(Y(r.m_points[0].y));
         m_b.U32(n);
         m_b.U32(offString);
         m_b.U32(r.m_nOptions);
@@ -362,9 +372,24 @@ private:
         End(at);
     }
 
+    // The state as written: a y-up mapping becomes the y-down one (m_bFlipY tells the
+    // coordinates).
+    QN_MetaState Written(const QN_MetaState& drawn)
+    {
+        m_bFlipY = drawn.m_nMapMode != MM_TEXT && Sign(drawn.m_vpExt.cy, drawn.m_winExt.cy) < 0;
+        QN_MetaState w = drawn;
+        if (m_bFlipY) {
+            w.m_nMapMode = MM_ANISOTROPIC;
+            w.m_vpExt.cy = -w.m_vpExt.cy;
+            w.m_winOrg.y = -w.m_winOrg.y;
+        }
+        return w;
+    }
+    int32_t Y(int32_t y) const { return m_bFlipY ? -y : y; }
+
     void WriteRecord(const QN_MetaRecord& r)
     {
-        const QN_MetaState& s = m_file.m_states[r.m_nState];
+        const QN_MetaState s = Written(m_file.m_states[r.m_nState]);
         Mapping(s);
         switch (r.m_op) {
         case QN_MetaOp::Polyline:
@@ -389,7 +414,7 @@ private:
             Brush(s);
             size_t at = Begin(EMR_ROUNDRECT);
             OrientedRect(r.m_rect, s);
-            OrientedSize(r.m_corner, s);
+            CornerSize(r.m_corner);
             End(at);
             break;
         }
@@ -407,7 +432,7 @@ private:
         case QN_MetaOp::SetPixel: {
             size_t at = Begin(EMR_SETPIXELV);
             m_b.I32(r.m_points[0].x);
-            m_b.I32(r.m_points[0].y);
+            m_b.I32(Y(r.m_points[0].y));
             m_b.U32(r.m_color);
             End(at);
             break;
@@ -428,8 +453,9 @@ private:
     const QN_EnhMetaFile& m_file;
     QN_LeBuffer m_b;
     uint32_t m_nRecords = 0;
-    QN_MetaState m_cur;  // what playback has now: it starts with a fresh context's state
-    bool m_bFontKnown = false;
+    QN_MetaState m_cur;  // what playback has now, where the Known flags say it was written
+    bool m_bPenKnown = false, m_bBrushKnown = false, m_bFontKnown = false, m_bTextKnown = false;
+    bool m_bFlipY = false;  // the record being written was drawn with y growing upwards
     uint32_t m_pen = 0, m_brush = 0, m_font = 0;  // selected slots, 0 for the stock object
     bool m_bUsedObjects = false;
 };

@@ -2,10 +2,28 @@
 
 #include <cctype>
 
+#include "exchange/QN_Cp1252Table.h"
+
 std::string QN_ProposeExportName(std::string_view title)
 {
     const size_t cut = title.find_first_of(" #%;/\\.");
-    return std::string(title.substr(0, cut));
+    // The separators are ASCII, so the cut is the same in both encodings; the file system's
+    // names are UTF-8, the title's text Windows-1252.
+    std::string name;
+    for (unsigned char byte : title.substr(0, cut)) {
+        const char16_t c = QN_Cp1252ToUnicode(byte);
+        if (c < 0x80) {
+            name += static_cast<char>(c);
+        } else if (c < 0x800) {
+            name += static_cast<char>(0xC0 | (c >> 6));
+            name += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            name += static_cast<char>(0xE0 | (c >> 12));
+            name += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            name += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return name;
 }
 
 QN_ExportFormat QN_ExportFormatOf(int nFilterIndex)

@@ -14,7 +14,8 @@ enum class QN_ExportFormat
 };
 
 // The document's title cut before its first blank, "#", "%", ";", "/", "\" or "." (all of it
-// when it has none of them).
+// when it has none of them), as a file name: the title's Windows-1252 text in UTF-8, the
+// encoding of the file system's names and of the paths the file dialog hands back.
 std::string QN_ProposeExportName(std::string_view title);
 // The format of the dialog's 1-based filter index; any other value is the text dataset.
 QN_ExportFormat QN_ExportFormatOf(int nFilterIndex);

@@ -6,7 +6,9 @@
 // output shows the whole picture.
 //
 // Drawing objects go into the lowest free slot of the object table, as playback assigns them;
-// a new pen, brush or font is created and selected before the one it replaces is deleted.
+// a new pen, brush or font is created and selected before the one it replaces is deleted. The
+// first line, fill and text create their pen, brush, font and text settings rather than rely
+// on the reader's defaults (some start with a black brush).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -177,8 +179,9 @@ private:
     }
     void Pen(const QN_MetaState& s, const Transform& t)
     {
-        if (s.SamePen(m_cur))
+        if (m_bPenKnown && s.SamePen(m_cur))
             return;
+        m_bPenKnown = true;
         uint16_t slot = NewSlot();
         size_t at = Begin(META_CREATEPENINDIRECT);
         m_b.U16(static_cast<uint16_t>(s.m_nPenStyle));
@@ -196,8 +199,9 @@ private:
     }
     void Brush(const QN_MetaState& s)
     {
-        if (s.SameBrush(m_cur))
+        if (m_bBrushKnown && s.SameBrush(m_cur))
             return;
+        m_bBrushKnown = true;
         uint16_t slot = NewSlot();
         size_t at = Begin(META_CREATEBRUSHINDIRECT);
         m_b.U16(static_cast<uint16_t>(s.m_nBrushStyle));
@@ -249,18 +253,19 @@ private:
     void TextState(const QN_MetaState& s, const Transform& t, bool bNeedsBk)
     {
         Font(s, t);
-        if (s.m_textColor != m_cur.m_textColor) {
+        if (!m_bTextKnown || s.m_textColor != m_cur.m_textColor) {
             Long(META_SETTEXTCOLOR, s.m_textColor);
             m_cur.m_textColor = s.m_textColor;
         }
-        if (s.m_nBkMode != m_cur.m_nBkMode) {
+        if (!m_bTextKnown || s.m_nBkMode != m_cur.m_nBkMode) {
             Short(META_SETBKMODE, static_cast<uint16_t>(s.m_nBkMode));
             m_cur.m_nBkMode = s.m_nBkMode;
         }
-        if (s.m_nTextAlign != m_cur.m_nTextAlign) {
+        if (!m_bTextKnown || s.m_nTextAlign != m_cur.m_nTextAlign) {
             Short(META_SETTEXTALIGN, static_cast<uint16_t>(s.m_nTextAlign));
             m_cur.m_nTextAlign = s.m_nTextAlign;
         }
+        m_bTextKnown = true;
         if (bNeedsBk || s.m_nBkMode == OPAQUE)
             BkColor(s.m_bkColor);
     }
@@ -396,8 +401,8 @@ private:
     QN_LeBuffer m_b;
     uint32_t m_nMaxRecord = 3;
     std::vector<bool> m_slots;  // object table: true where an object lives
-    QN_MetaState m_cur;         // a fresh context's state, then what was written
-    bool m_bFontKnown = false;
+    QN_MetaState m_cur;         // what was written, where the Known flags say so
+    bool m_bPenKnown = false, m_bBrushKnown = false, m_bFontKnown = false, m_bTextKnown = false;
     double m_fontScale = 0;
     int m_pen = -1, m_brush = -1, m_font = -1;  // selected slots, -1 for the stock object
 };

@@ -1,18 +1,15 @@
 // CHelpService: context help. Every help request of the program ends here as WinHelp(window,
 // command, data) with the context numbers of the resources (QN_ControlHelpId and friends in
-// resources/QN_ResourceIds.h). The service opens the help file beside the executable — named
-// like it, with ".hlp" — at the topic and shows it: a pop-up for a control (HELP_WM_HELP, and
-// the "What's This?" menu of HELP_CONTEXTMENU), a window for a topic (HELP_CONTEXT) or the
+// resources/QN_ResourceIds.h). The service finds the topic of a context number in one table
+// (GetTopic) and shows it in the program's help window (CHelpWindow): the help is a folder of
+// HTML pages, "help" beside the executable, which the build copies there. A pop-up request for
+// a control (HELP_WM_HELP, the "What's This?" menu of HELP_CONTEXTMENU) opens the control's
+// dialog page at the control, HELP_CONTEXT the topic, the index and finder requests the
 // contents. Tests install a recording service instead.
-//
-// The help file is text: one topic per line, its context number in hexadecimal (0x...) or
-// decimal, a blank, then the topic's text ("\n" for a line break); lines starting with '#'
-// are comments. A missing file or topic is reported by the help viewer, as a help system does.
 #pragma once
 
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,20 +42,22 @@ public:
     // no data.
     virtual void WinHelp(QWidget* pWindow, unsigned nCommand, uint32_t nData, const CHelpIdPairs* pPairs = nullptr);
 
-    // The installed service (the file viewer unless a test installed another); returns the
-    // previous one (nullptr for the built-in viewer).
+    // The installed service (the help window unless a test installed another); returns the
+    // previous one (nullptr for the built-in one).
     static CHelpService& Get();
     static CHelpService* Install(CHelpService* pService);
 
-    // The help file: the executable's path with ".hlp".
-    static std::string GetHelpFilePath();
-    // The topics of a help file's text.
-    static std::map<uint32_t, QString> ParseHelpFile(const std::string& text);
+    // The help folder: "help" beside the executable unless one was set.
+    static QString GetHelpFolder();
+    static void SetHelpFolder(const QString& folder);
+    // The topic of a context number: a page of the help folder with an anchor in it
+    // ("file.html#save"), or empty when the number names nothing of the program.
+    static std::string GetTopic(uint32_t nContext);
+    // The contents page.
+    static const char* const kContents;
 
 protected:
-    // The topic's text; false with the viewer's message when the file or topic is missing.
-    bool LoadTopic(uint32_t nContext, QString& text);
-    void ShowPopup(QWidget* pWindow, uint32_t nContext);
+    // Opens the help window at the topic; a missing topic or help folder says so in a box.
     void ShowTopic(QWidget* pWindow, uint32_t nContext);
-    void ShowContents(QWidget* pWindow);
+    void ShowPage(QWidget* pWindow, const std::string& topic);
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "framework/CDocumentHost.h"
+#include "framework/CHelpService.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CPainterDC.h"
 #include "framework/CSplitterWnd.h"
@@ -52,6 +53,21 @@ void CView::DetachFromDocument()
 }
 
 CDocument* CView::GetDocument() const { return m_pHost ? m_pHost->GetDocument() : nullptr; }
+
+bool CView::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::QueryWhatsThis) {
+        pEvent->accept();
+        return true;
+    }
+    if (pEvent->type() == QEvent::WhatsThis) {
+        CMDIChildWnd* frame = GetParentFrame();
+        CHelpService::Get().WinHelp(this, HELP_CONTEXT, QN_ResourceHelpId(frame ? frame->GetResourceId() : IDR_MAINFRAME));
+        pEvent->accept();
+        return true;
+    }
+    return QWidget::event(pEvent);
+}
 
 CMDIChildWnd* CView::GetParentFrame() const
 {

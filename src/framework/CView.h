@@ -55,6 +55,8 @@ public:
     void DetachFromDocument();
 
 protected:
+    // The help mode's click on the view opens the topic of its window (the frame's resource).
+    bool event(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
 

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "framework/CDocManager.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CMDIFrameWnd.h"
+#include "framework/CPrintSetupDialog.h"
 #include "framework/CQtTextMetrics.h"
 #include "framework/CRecentFileList.h"
 #include "framework/Cp1252.h"
@@ -85,7 +87,7 @@ int CWinApp::ExitInstance()
     SaveStdProfileSettings();
     if (m_pProfile)
         m_pProfile->Flush();
-    return 0;
+    return m_nExitCode;
 }
 
 bool CWinApp::CloseMainWindow()
@@ -211,6 +213,12 @@ void CWinApp::OnFileOpen()
 
 void CWinApp::OnFilePrintSetup()
 {
+    // The toolkit's dialog needs a printer; without one our own sets up the paper of PDF output.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        CPrintSetupDialog dialog(*GetPrinter(), m_pMainWnd);
+        dialog.exec();
+        return;
+    }
     QPageSetupDialog dialog(GetPrinter(), m_pMainWnd);
     dialog.exec();
 }

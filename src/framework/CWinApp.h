@@ -47,7 +47,8 @@ public:
     // The Qt application object must exist.
     int Run(std::vector<std::string> args);
     virtual bool InitInstance();
-    // Writes the recent-file list and the preview page count, then flushes the settings store.
+    // Writes the recent-file list and the preview page count, then flushes the settings store;
+    // returns the program's exit status, m_nExitCode.
     virtual int ExitInstance();
 
     // What closing the main window does: every modified document asks to be saved (a Cancel
@@ -81,6 +82,8 @@ public:
 
     // The printer of File > Print Setup, made on first use.
     QPrinter* GetPrinter();
+    // The exit status ExitInstance returns: 0 unless a start-up request failed.
+    int m_nExitCode = 0;
 
     // ----- commands -----
     void OnFileNew();

@@ -164,6 +164,13 @@ inline constexpr unsigned IDS_VALUE_LAYOUT_ALIGN = 5019;
 inline constexpr unsigned IDS_SAMPLE_FILE_NAME = 5020;     // "<filename>"
 inline constexpr unsigned IDS_SAMPLE_PAGE_NUMBER = 5021;   // "1"
 
+// Printing messages; each is also the help id of its message box.
+inline constexpr unsigned IDS_PRINT_NO_PRINTER = 5100;
+inline constexpr unsigned IDS_PRINT_FAILED = 5101;          // %1 the printer
+inline constexpr unsigned IDS_PRINT_UNKNOWN_PRINTER = 5102; // %1 the name asked for
+inline constexpr unsigned IDS_PRINT_MANY_PAGES = 5103;      // %1 the page count
+inline constexpr unsigned IDS_PRINT_NO_ROOM = 5104;         // %1 the paper, %2 x %3 its size in cm
+
 // Diagram settings.
 inline constexpr unsigned IDS_VALUE_CROSSINGS_REDUCTION = 6000;  // followed by "_%d" of the pass
 inline constexpr unsigned IDS_VALUE_CROSSINGS_PASSES = 6001;

@@ -138,6 +138,13 @@ const QN_StringEntry QN_StringTable[] = {
     {5020, "<filename>"},
     {5021, "1"},
 
+    // Printing: a job that cannot start or would be very long, margins that leave no room.
+    {5100, "No printer is installed. To print the diagram into a PDF file, choose \"Print to File (PDF)\" in the print dialog."},
+    {5101, "The printer %1 cannot print."},
+    {5102, "There is no printer named %1."},
+    {5103, "The diagram prints on %1 pages. Do you want to print all of them?"},
+    {5104, "The page margins leave no room for the diagram on the %1 paper (%2 x %3 cm): the left and right margins together must be less than its width, the top and bottom margins together less than its height."},
+
     // Diagram settings: registry value names, heuristics dialog texts, the sheet's caption.
     {6000, "crossings reduction"},
     {6001, "crossings reduction passes"},

@@ -58,7 +58,9 @@ bool CQuarnelView::OnPreparePrinting(CPrintInfo* pInfo, CDC* pMeasureDC)
     const QN_PageGrid grid = QN_ComputePageGrid(GetDiagramRect(), area.W, area.H, area.px);
     // The framework asks for at least page 1: an empty diagram prints its header and footer.
     pInfo->SetMaxPage(std::max<uint32_t>(grid.PageCount(), 1));
-    return true;
+    // Margins that leave no printable width or height have no tiling: such a job is refused
+    // rather than printed one pixel per page.
+    return area.W > 0 && area.H > 0;
 }
 
 void CQuarnelView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)

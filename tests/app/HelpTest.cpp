@@ -1,20 +1,35 @@
 // Context help: the help ids of controls and sheet buttons, and what the dialog, page and
 // sheet bases ask the help service for.
 #include <QContextMenuEvent>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QVBoxLayout>
+#include <set>
 
 #include "AppFixture.h"
+#include "app/CColorsDialog.h"
 #include "app/CExDialog.h"
 #include "app/CExPropertyPage.h"
 #include "app/CExPropertySheet.h"
+#include "dialogs/CFindDialog.h"
+#include "framework/CHelpWindow.h"
 #include "framework/CToolBar.h"
+#include "framework/CView.h"
 #include "framework/DialogControls.h"
+#include "model/CDiagramProperties.h"
+#include "printing/CPrintPageInfo.h"
+#include "printing/qt/CPrintPageInfoSetupSheet.h"
+#include "resources/QN_Menus.h"
 #include "resources/QN_ResourceIds.h"
+#include "settings/CDiagramPropertiesSetupSheet.h"
 
 TEST(HelpIds, FollowTheSchemeIn32Bits)
 {
@@ -193,4 +208,206 @@ TEST_F(AppFixture, HelpCommandsOfTheMainWindow)
     EXPECT_EQ(m_help.m_calls[0].data, QN_ResourceHelpId(IDR_QUARNTYPE));  // a diagram window is active
     EXPECT_EQ(m_help.m_calls[1].command, unsigned(HELP_FINDER));
     EXPECT_EQ(m_help.m_calls[2].command, unsigned(HELP_INDEX));
+}
+
+// ----- the help pages and the table that leads to them -----
+
+namespace {
+
+// The build puts the pages into "help" beside the program; the test programs live one folder
+// below it.
+QString BuiltHelpFolder() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../help")); }
+
+// Why a topic does not open: its page is missing, or the anchor it names is not in the page
+// (control anchors "c<id>" may be missing: the dialog's page opens at its top).
+std::string CheckTopic(uint32_t id)
+{
+    const std::string topic = CHelpService::GetTopic(id);
+    if (topic.empty())
+        return "no topic";
+    const size_t hash = topic.find('#');
+    QFile page(QDir(BuiltHelpFolder()).filePath(QString::fromStdString(topic.substr(0, hash))));
+    if (!page.open(QIODevice::ReadOnly))
+        return topic + ": no such page";
+    const QByteArray html = page.readAll();
+    if (!html.contains("<title>"))
+        return topic + ": the page has no title";
+    if (hash != std::string::npos && topic[hash + 1] != 'c' &&
+        !html.contains(QByteArray("name=\"") + QByteArray::fromStdString(topic.substr(hash + 1)) + '"'))
+        return topic + ": no such anchor";
+    return std::string();
+}
+
+void CollectCommands(std::span<const QN_MenuItem> items, std::set<uint32_t>& ids)
+{
+    for (const QN_MenuItem& item : items) {
+        if (item.kind == QN_MenuItemKind::Popup)
+            CollectCommands(item.items, ids);
+        else if (item.kind == QN_MenuItemKind::RecentFiles)
+            for (int i = 0; i < QN_RECENT_FILE_COUNT; ++i)
+                ids.insert(QN_CommandHelpId(item.id + unsigned(i)));
+        else if (item.id)
+            ids.insert(QN_CommandHelpId(item.id));
+    }
+}
+
+// Every help id the widgets of a window carry, and its sheet's buttons' ones.
+void CollectControls(QWidget* window, std::set<uint32_t>& ids)
+{
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (HasWindowContextHelpId(w) && GetWindowContextHelpId(w) != 0)
+            ids.insert(GetWindowContextHelpId(w));
+    if (auto* sheet = qobject_cast<CExPropertySheet*>(window))
+        for (unsigned button : {unsigned(IDOK), unsigned(IDCANCEL), IDHELP})
+            if (sheet->GetButton(button))
+                ids.insert(QN_SheetButtonHelpId(button));
+}
+
+void ShowEveryPage(CPropertySheet& sheet)
+{
+    sheet.show();
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        sheet.SetActivePage(i);
+}
+
+}  // namespace
+
+TEST_F(AppFixture, EveryHelpIdTheProgramAsksForOpensATopic)
+{
+    ASSERT_TRUE(Start());
+    std::set<uint32_t> ids;
+    // Commands of the menus, context menus, toolbar and keys; the windows.
+    for (const QN_Menu& menu : QN_Menus())
+        CollectCommands(menu.items, ids);
+    for (const QN_ToolbarButton& b : QN_ToolbarButtons())
+        if (b.id)
+            ids.insert(QN_CommandHelpId(b.id));
+    for (const QN_Accelerator& a : QN_Accelerators())
+        ids.insert(QN_CommandHelpId(a.id));
+    ids.insert(QN_CommandHelpId(ID_FILE_PRINT_DIRECT));
+    ids.insert(QN_ResourceHelpId(IDR_MAINFRAME));
+    ids.insert(QN_ResourceHelpId(IDR_QUARNTYPE));
+    // The controls of the dialogs and sheet pages, as they carry them.
+    {
+        CColorsDialog colours;
+        colours.show();
+        CollectControls(&colours, ids);
+        CFindDialog find;
+        find.show();
+        CollectControls(&find, ids);
+        CPrintPageInfo pageInfo;
+        CPrintPageInfoSetupSheet pageSetup(IDS_SECTION_PAGE_SETUP, &pageInfo);
+        ShowEveryPage(pageSetup);
+        CollectControls(&pageSetup, ids);
+        CDiagramProperties settings;
+        CDiagramPropertiesSetupSheet diagramSettings(IDS_DIAGRAM_SETTINGS_CAPTION, settings);
+        ShowEveryPage(diagramSettings);
+        CollectControls(&diagramSettings, ids);
+        pageSetup.reject();
+        diagramSettings.reject();
+    }
+    // Every dialog the templates name (the element dialogs need a diagram to open).
+    for (unsigned dialog : {IDD_ABOUTBOX, IDD_CREATE_RELATION, IDD_STRATUM_INFO, IDD_ERROR_INFO, IDD_CON_RELATION,
+                            IDD_EQUAL_STRATA, IDD_SPLIT_STRATUM, IDD_HEURISTICS})
+        ids.insert(QN_ControlHelpId(dialog, 1000));
+    // Message boxes: those without a help id of their own, and the prompts that are one.
+    for (unsigned prompt : {0u, IDS_ASK_TO_SAVE, IDS_FAILED_TO_OPEN_DOC, IDS_FAILED_TO_SAVE_DOC, IDS_IMPORT_FAILED,
+                            IDS_EXPORT_FAILED, HID_MSG_UNDO_REDO_FAILED, IDS_ERR_SELECT_FROM, IDS_ERR_SELECT_TO,
+                            IDS_ERR_REFLEXIVE_SELECT_OTHER, IDS_ERR_RELATION_TYPE_UNDEFINED, IDS_PARSE_NUMBER,
+                            IDS_PARSE_NUMBER_RANGE, IDS_PARSE_INT_RANGE, IDS_UNEXPECTED_FILE_FORMAT,
+                            IDS_FILE_ERR_DISK_FULL, IDS_PRINT_NO_PRINTER, IDS_PRINT_MANY_PAGES, IDS_PRINT_NO_ROOM})
+        ids.insert(QN_PromptHelpId(prompt));
+    ASSERT_GT(ids.size(), 150u);
+    for (uint32_t id : ids) {
+        SCOPED_TRACE(QString::number(id, 16).toStdString());
+        EXPECT_EQ(CheckTopic(id), "");
+    }
+    // A number that names nothing of the program has no topic.
+    EXPECT_EQ(CHelpService::GetTopic(QN_ControlHelpId(4711, 5)), "");
+    EXPECT_EQ(CHelpService::GetTopic(QN_CommandHelpId(1234)), "");
+}
+
+TEST(HelpTopics, ControlsLeadToTheirDialogsPageAtTheControl)
+{
+    EXPECT_EQ(CHelpService::GetTopic(0xEF0E0440u), "colors.html#c1088");
+    EXPECT_EQ(CHelpService::GetTopic(QN_ControlHelpId(IDD_PAGE_MARGINS, IDC_PM_TOP)), "pagesetup.html#c7004");
+    EXPECT_EQ(CHelpService::GetTopic(HID_COLORS_SET_DEFAULT), "colors.html#c1075");
+    EXPECT_EQ(CHelpService::GetTopic(QN_ResourceHelpId(IDD_FIND)), "find.html");
+    EXPECT_EQ(CHelpService::GetTopic(QN_CommandHelpId(ID_FILE_EXPORT)), "file.html#export");
+    EXPECT_EQ(CHelpService::GetTopic(QN_PromptHelpId(IDS_EXPORT_EMPTY_DIAGRAM)), "messages.html#export");
+    EXPECT_EQ(CHelpService::GetTopic(QN_PromptHelpId(61700)), "messages.html");
+}
+
+TEST_F(AppFixture, HelpWindowShowsTheTopicAndTheContents)
+{
+    CHelpService::SetHelpFolder(BuiltHelpFolder());
+    CHelpService viewer;  // the program's own, not the fixture's recorder
+    viewer.WinHelp(nullptr, HELP_CONTEXT, QN_CommandHelpId(ID_FILE_SAVE));
+    CHelpWindow* window = CHelpWindow::Current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Browser()->source().fileName(), QStringLiteral("file.html"));
+    EXPECT_EQ(window->Browser()->source().fragment(), QStringLiteral("save"));
+    EXPECT_TRUE(window->Browser()->toPlainText().contains(QStringLiteral("Save As")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("File menu"));
+
+    // Index and Help Topics: the contents, in the same window; F1 on a dialog control: its page.
+    viewer.WinHelp(nullptr, HELP_FINDER, 0);
+    EXPECT_EQ(CHelpWindow::Current(), window);
+    EXPECT_EQ(window->Browser()->source().fileName(), QStringLiteral("index.html"));
+    const CHelpIdPairs pairs = {{IDC_COLORS_CATEGORY, 0xEF0E0440u}, {0, 0}};
+    viewer.WinHelp(nullptr, HELP_WM_HELP, 0, &pairs);
+    EXPECT_EQ(window->Browser()->source().fileName(), QStringLiteral("colors.html"));
+    viewer.WinHelp(nullptr, HELP_HELPONHELP, 0);
+    EXPECT_EQ(window->Browser()->source().fileName(), QStringLiteral("help.html"));
+    if (QString dir = qEnvironmentVariable("QUARNEL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        viewer.WinHelp(nullptr, HELP_CONTEXT, QN_ResourceHelpId(IDR_QUARNTYPE));
+        QTest::qWait(50);
+        window->grab().save(QDir(dir).filePath(QStringLiteral("help-window.png")));
+    }
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CHelpWindow::Current(), nullptr);
+    CHelpService::SetHelpFolder(QString());
+}
+
+TEST_F(AppFixture, BesideAModalDialogTheHelpWindowBelongsToTheDialog)
+{
+    CHelpService::SetHelpFolder(BuiltHelpFolder());
+    CHelpService viewer;
+    {
+        // A modal dialog blocks input to every other window: the help window must be its own.
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        const CHelpIdPairs pairs = {{IDC_COLORS_CATEGORY, 0xEF0E0440u}, {0, 0}};
+        viewer.WinHelp(&dialog, HELP_WM_HELP, 0, &pairs);
+        ASSERT_NE(CHelpWindow::Current(), nullptr);
+        EXPECT_EQ(CHelpWindow::Current()->parentWidget(), &dialog);
+        EXPECT_TRUE(CHelpWindow::Current()->isWindow());
+    }
+    // It goes with the dialog; the next request makes a new one.
+    EXPECT_EQ(CHelpWindow::Current(), nullptr);
+    viewer.WinHelp(nullptr, HELP_INDEX, 0);
+    ASSERT_NE(CHelpWindow::Current(), nullptr);
+    EXPECT_EQ(CHelpWindow::Current()->parentWidget(), nullptr);
+    delete CHelpWindow::Current();
+    CHelpService::SetHelpFolder(QString());
+}
+
+TEST_F(AppFixture, HelpModeOnTheDiagramViewAsksForTheDiagramWindowsTopic)
+{
+    ASSERT_TRUE(Start());
+    CView* view = Frame()->findChild<CView*>();
+    ASSERT_NE(view, nullptr);
+    QHelpEvent query(QEvent::QueryWhatsThis, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view, &query);
+    EXPECT_TRUE(query.isAccepted());
+    QHelpEvent click(QEvent::WhatsThis, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view, &click);
+    ASSERT_EQ(m_help.m_calls.size(), 1u);
+    EXPECT_EQ(m_help.m_calls[0].command, unsigned(HELP_CONTEXT));
+    EXPECT_EQ(m_help.m_calls[0].data, QN_ResourceHelpId(IDR_QUARNTYPE));
+    EXPECT_EQ(CHelpService::GetTopic(m_help.m_calls[0].data), "diagram.html");
 }

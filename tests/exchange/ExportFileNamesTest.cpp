@@ -15,6 +15,20 @@ TEST(ExportFileNames, ProposedNameIsTheTitleCutBeforeItsFirstSeparator)
         EXPECT_EQ(QN_ProposeExportName(title), name) << title;
 }
 
+TEST(ExportFileNames, ProposedNameIsTheTitleInTheFileSystemsEncoding)
+{
+    // Titles are Windows-1252, file names UTF-8 (a title made from the file "Köln.qn" holds
+    // the byte 0xF6 and proposes the file's own spelling again).
+    const std::pair<const char*, const char*> cases[] = {
+        {"K\xF6ln.qn", "K\xC3\xB6ln"},
+        {"\x80uro fund", "\xE2\x82\xAC" "uro"},          // the euro sign, three bytes
+        {"Stra\xDF" "e 5", "Stra\xC3\x9F" "e"},
+        {"x\x81y", "x\xC2\x81y"},                       // an undefined byte keeps its C1 control
+    };
+    for (const auto& [title, name] : cases)
+        EXPECT_EQ(QN_ProposeExportName(title), name) << title;
+}
+
 TEST(ExportFileNames, FilterIndexGivesTheFormatAndOthersCountAsTheTextDataset)
 {
     EXPECT_EQ(QN_ExportFormatOf(1), QN_ExportFormat::TextDataset);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 
 #include "PictureTestSupport.h"
@@ -95,16 +96,20 @@ TEST_F(MetaFileTest, EnhancedMetafileOfOneLineByteForByte)
     e.rect(0, 0, 96, 48);                    // bounds, reference pixels
     e.rect(-50, 0, 2590, 1271);              // frame, 0.01 mm
     e.u32(0x464D4520).u32(0x10000);          // " EMF", version
-    e.u32(280).u32(8).u16(7).u16(0);         // bytes, records, handles, reserved
+    e.u32(312).u32(10).u16(7).u16(0);        // bytes, records, handles, reserved
     e.u32(16).u32(108).u32(0);               // description: 16 characters at 108; no palette
     e.i32(1920).i32(1080).i32(508).i32(286); // device pixels and millimetres
     e.u32(0).u32(0).u32(0);                  // no pixel format, no OpenGL
     e.i32(508000).i32(286000);               // micrometres
     e.utf16(std::u16string_view(u"Varnix\0Diagram\0\0", 16));
-    e.u32(17).u32(12).u32(5);                          // MM_HIENGLISH
+    // The view's MM_HIENGLISH as the same scale with y growing downwards.
+    e.u32(17).u32(12).u32(8);                          // MM_ANISOTROPIC
+    e.u32(9).u32(16).i32(1000).i32(1000);              // window: 1000 units
+    e.u32(11).u32(16).i32(96).i32(96);                 // are 96 pixels, y down
+
     e.u32(38).u32(28).u32(1).u32(0).i32(1).i32(0).u32(0xFF);  // red pen of width 1 in slot 1
     e.u32(37).u32(12).u32(1);                          // selected
-    e.u32(4).u32(44).rect(0, 0, 96, 48).u32(2).i32(0).i32(0).i32(1000).i32(-500);
+    e.u32(4).u32(44).rect(0, 0, 96, 48).u32(2).i32(0).i32(0).i32(1000).i32(500);
     e.u32(37).u32(12).u32(0x80000007);                 // the stock black pen back
     e.u32(40).u32(12).u32(1);                          // and the picture's pen deleted
     e.u32(14).u32(20).u32(0).u32(16).u32(20);          // end of file
@@ -146,9 +151,9 @@ TEST_F(MetaFileTest, LinesThatGoOnFromTheLastEndBecomeOnePolyline)
         if (r.type == 4)
             counts.push_back(U32At(emf, r.at + 24));
     EXPECT_EQ(counts, (std::vector<uint32_t>{4, 2}));
-    // The stock pen draws them: no pen of the picture's own.
+    // The context's default pen, created by the picture itself once.
     const std::vector<uint32_t> types = Types(emf);
-    EXPECT_EQ(std::count(types.begin(), types.end(), 38u), 0);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 38u), 1);
 }
 
 TEST_F(MetaFileTest, ObjectsAreCreatedOnlyWhenTheStateChangesAndSlotsAlternate)
@@ -217,12 +222,12 @@ TEST_F(MetaFileTest, TextIsUtf16OfTheCodePageWithTheMeasuredAdvances)
 
     const EmfRecord t = find(84);
     EXPECT_EQ(I32At(emf, t.at + 36), 500);
-    EXPECT_EQ(I32At(emf, t.at + 40), -300);
+    EXPECT_EQ(I32At(emf, t.at + 40), 300);  // y down
     ASSERT_EQ(U32At(emf, t.at + 44), 3u);  // characters
     const uint32_t offString = U32At(emf, t.at + 48), offDx = U32At(emf, t.at + 72);
     EXPECT_EQ(U32At(emf, t.at + 52), unsigned(ETO_CLIPPED));
     EXPECT_EQ(I32At(emf, t.at + 56), 100);
-    EXPECT_EQ(I32At(emf, t.at + 60), -100);
+    EXPECT_EQ(I32At(emf, t.at + 60), 100);
     EXPECT_EQ(U16At(emf, t.at + offString), 0x0041);
     EXPECT_EQ(U16At(emf, t.at + offString + 2), 0x20AC);  // the euro sign of byte 0x80
     EXPECT_EQ(U16At(emf, t.at + offString + 4), 0x00E9);
@@ -272,13 +277,100 @@ TEST_F(MetaFileTest, SolidFillsAreRectanglesWithoutAPen)
             EXPECT_EQ(I32At(emf, r.at + 8), 0);
             EXPECT_EQ(I32At(emf, r.at + 12), 0);
             EXPECT_EQ(I32At(emf, r.at + 16), 2000);
-            EXPECT_EQ(I32At(emf, r.at + 20), -1000);
+            EXPECT_EQ(I32At(emf, r.at + 20), 1000);
         }
         drawn.push_back(r.type);
     }
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 43u), 1);
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 38u), 1);
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 39u), 1);
+}
+
+// The brush each fill of a picture is drawn with, as a reader that starts without any brush
+// sees it: the colour of the brush the picture created and selected, or -1 when none is.
+std::vector<int64_t> EmfFillBrushes(const std::vector<uint8_t>& emf)
+{
+    std::map<uint32_t, int64_t> created;  // handle -> colour, brushes only
+    int64_t selected = -1;
+    std::vector<int64_t> fills;
+    for (const EmfRecord& r : EmfRecords(emf)) {
+        if (r.type == 39)
+            created[U32At(emf, r.at + 8)] = U32At(emf, r.at + 16);
+        else if (r.type == 37 && created.count(U32At(emf, r.at + 8)))
+            selected = created[U32At(emf, r.at + 8)];
+        else if (r.type == 37 && U32At(emf, r.at + 8) >= 0x80000000u)
+            selected = -1;  // a stock object: the reader's own idea of it
+        else if (r.type == 40)
+            created.erase(U32At(emf, r.at + 8));
+        else if (r.type == 43 || r.type == 44 || r.type == 3)
+            fills.push_back(selected);
+    }
+    return fills;
+}
+std::vector<int64_t> WmfFillBrushes(const std::vector<uint8_t>& wmf)
+{
+    std::vector<int64_t> table;  // object slots: brush colour, -2 another object, -3 free
+    auto create = [&](int64_t what) {
+        auto it = std::find(table.begin(), table.end(), -3);
+        if (it == table.end())
+            table.push_back(what);
+        else
+            *it = what;
+    };
+    int64_t selected = -1;
+    std::vector<int64_t> fills;
+    for (const WmfRecord& r : WmfRecords(wmf, 0)) {
+        switch (r.function) {
+        case 0x02FC: create(U32At(wmf, r.Param(1))); break;
+        case 0x02FA:
+        case 0x02FB: create(-2); break;
+        case 0x012D:
+            if (table.at(U16At(wmf, r.Param(0))) >= 0)
+                selected = table[U16At(wmf, r.Param(0))];
+            break;
+        case 0x01F0: table.at(U16At(wmf, r.Param(0))) = -3; break;
+        case 0x041B:
+        case 0x061C:
+        case 0x0324: fills.push_back(selected); break;
+        default: break;
+        }
+    }
+    return fills;
+}
+
+TEST_F(MetaFileTest, EveryFillIsDrawnWithABrushThePictureSelected)
+{
+    // A white background and strata in the context's default white brush: nothing the
+    // reader must already know.
+    dc.FillSolidRect(CRect(0, 0, 2000, -1000), RGB(255, 255, 255));
+    dc.RoundRect(CRect(100, -100, 400, -300), CPoint(60, 40));
+    CBrush green(RGB(200, 255, 200));
+    CBrush* old = dc.SelectObject(&green);
+    dc.Rectangle(CRect(500, -100, 800, -300));
+    dc.FillSolidRect(CRect(900, -100, 950, -150), RGB(255, 0, 0));
+    dc.SelectObject(old);
+    const CPoint triangle[3] = {{0, -500}, {100, -600}, {0, -600}};
+    dc.Polygon(triangle, 3);
+    auto picture = Close();
+    const std::vector<int64_t> expected = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(200, 255, 200),
+                                           RGB(255, 0, 0), RGB(255, 255, 255)};
+    EXPECT_EQ(EmfFillBrushes(picture->GetEnhMetaFileBits()), expected);
+    EXPECT_EQ(WmfFillBrushes(picture->GetWinMetaFileBits(1000)), expected);
+}
+
+TEST_F(MetaFileTest, RoundedCornersArePositiveSizesInEveryMapping)
+{
+    dc.RoundRect(CRect(100, -100, 400, -300), CPoint(60, 40));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1000, 1000);
+    dc.SetViewportExt(96, -96);
+    dc.RoundRect(CRect(100, -100, 400, -300), CPoint(60, 40));
+    const std::vector<uint8_t> emf = Close()->GetEnhMetaFileBits();
+    std::vector<std::pair<int32_t, int32_t>> corners;
+    for (const EmfRecord& r : EmfRecords(emf))
+        if (r.type == 44)
+            corners.push_back({I32At(emf, r.at + 24), I32At(emf, r.at + 28)});
+    EXPECT_EQ(corners, (std::vector<std::pair<int32_t, int32_t>>{{60, 40}, {60, 40}}));
 }
 
 TEST_F(MetaFileTest, EveryDrawingCallHasItsRecord)

@@ -9,7 +9,6 @@
 
 #include "framework/CCmdTarget.h"
 #include "framework/CFile.h"
-#include "framework/CHelpService.h"
 #include "framework/CRecentFileList.h"
 #include "framework/Cp1252.h"
 #include "model/CArchive.h"
@@ -198,18 +197,4 @@ TEST(MirrorFile, KeepsALinkAndRefusesATargetThatMayNotBeWritten)
     EXPECT_FALSE(refused.Open(readOnly.toStdString(), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_cause, CFileException::accessDenied);
     EXPECT_EQ(ReadAll(readOnly), "keep");
-}
-
-TEST(HelpService, ReadsTopicsByContextNumber)
-{
-    auto topics = CHelpService::ParseHelpFile("# comment\n"
-                                              "0xEF0E0440 The category list.\\nSecond line.\r\n"
-                                              "65537 OK button\n"
-                                              "0xZZ broken\n"
-                                              "12x also broken\n"
-                                              "\n");
-    ASSERT_EQ(topics.size(), 2u);
-    EXPECT_EQ(topics[0xEF0E0440u], QStringLiteral("The category list.\nSecond line."));
-    EXPECT_EQ(topics[0x10001u], QStringLiteral("OK button"));
-    EXPECT_TRUE(CHelpService::GetHelpFilePath().ends_with(".hlp"));
 }

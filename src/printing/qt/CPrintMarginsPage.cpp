@@ -11,7 +11,9 @@
 #include <cstdio>
 
 #include "framework/DialogControls.h"
+#include "framework/MessageBoxes.h"
 #include "printing/qt/CPageLayoutPreview.h"
+#include "printing/qt/QN_PrintJob.h"
 #include "resources/QN_ResourceIds.h"
 #include "settings/CDataExchange.h"
 #include "settings/CSpinButtonCtrl.h"
@@ -193,6 +195,17 @@ void CPrintMarginsPage::DoDataExchange(CDataExchange* pDX)
     for (const auto& f : fields) {
         DDX_Text(pDX, f.id, *f.value);
         DDV_MinMaxDouble(pDX, *f.value, 0, 300);
+    }
+    // The margins must leave room for the diagram on the paper the jobs print on.
+    if (pDX->m_bSaveAndValidate && !pDX->Failed()) {
+        const QPrinter& printer = QN_SetupPrinter();
+        const std::string refusal = QN_MarginsRoomMessage(printer, m_dTop, m_dLeft, m_dBottom, m_dRight);
+        if (!refusal.empty()) {
+            const bool bWidth = !QN_MarginsRoomMessage(printer, 0, m_dLeft, 0, m_dRight).empty();
+            pDX->PrepareCtrl(bWidth ? IDC_PM_LEFT : IDC_PM_TOP);
+            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION, IDS_PRINT_NO_ROOM);
+            pDX->Fail();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "printing/qt/CPrintHeaderFooterPage.h"
 #include "printing/qt/CPrintMarginsPage.h"
 #include "printing/qt/CPrintPageInfoSetupSheet.h"
+#include "printing/qt/QN_PrintJob.h"
 #include "resources/QN_ResourceIds.h"
 #include "settings/CSpinButtonCtrl.h"
 #include "settings/QN_FieldCodeMenu.h"
@@ -162,6 +164,47 @@ TEST_F(PageSetupFixture, BadLengthsKeepTheSheetOpenWithTheStandardMessage)
         EXPECT_TRUE(posted.empty());
     }
     EXPECT_EQ(info.m_dwBottomMargin, before.m_dwBottomMargin);
+}
+
+TEST_F(PageSetupFixture, MarginsThatLeaveNoRoomOnThePaperAreRefused)
+{
+    // The jobs print on Letter paper, 21.59 x 27.94 cm.
+    QPrinter& printer = QN_SetupPrinter();
+    const QPageLayout previous = printer.pageLayout();
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    struct
+    {
+        unsigned first, second;
+        const char *a, *b;
+        bool refused;
+        unsigned focus;
+    } const cases[] = {
+        {IDC_PM_LEFT, IDC_PM_RIGHT, "11", "11", true, IDC_PM_LEFT},
+        {IDC_PM_TOP, IDC_PM_BOTTOM, "14", "14", true, IDC_PM_TOP},
+        {IDC_PM_LEFT, IDC_PM_RIGHT, "10", "11.5", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        ui.m_boxes.clear();
+        const int result = Run([&](CPrintPageInfoSetupSheet& s) {
+            CPrintMarginsPage* m = s.GetMarginsPage();
+            Edit(m, c.first)->setText(QString::fromLatin1(c.a));
+            Edit(m, c.second)->setText(QString::fromLatin1(c.b));
+            s.accept();
+            EXPECT_EQ(s.isVisible(), c.refused);
+            if (c.refused) {
+                EXPECT_TRUE(Edit(m, c.focus)->hasFocus());
+                s.reject();
+            }
+        });
+        EXPECT_EQ(result, c.refused ? IDCANCEL : IDOK);
+        EXPECT_EQ(ui.m_boxes.size(), c.refused ? 1u : 0u);
+        if (c.refused && !ui.m_boxes.empty()) {
+            EXPECT_NE(ui.m_boxes[0].text.find("leave no room for the diagram"), std::string::npos);
+            EXPECT_NE(ui.m_boxes[0].text.find("(21.6 x 27.9 cm)"), std::string::npos);
+        }
+    }
+    printer.setPageLayout(previous);
 }
 
 TEST_F(PageSetupFixture, CancelLeavesThePageSetupAlone)

@@ -1,12 +1,21 @@
 // The diagram view's print commands: File > Print, the direct print and File > Print Preview run
 // through the view's command map into a real job (printed to PDF here, in place of a printer).
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -15,6 +24,7 @@
 #include "framework/CCmdUI.h"
 #include "framework/CDC.h"
 #include "framework/CDocumentHost.h"
+#include "framework/CPrintSetupDialog.h"
 #include "model/CQuarnelDoc.h"
 #include "printing/CPrintPageInfo.h"
 #include "printing/qt/QN_PrintJob.h"
@@ -95,16 +105,17 @@ struct PrintCommandFixture : ::testing::Test
         host.reset();
         CTextMetricsSource::SetDefault(previousMetrics);
     }
-    // The job's printer becomes a Letter PDF file; accept false cancels as the dialog would.
-    void ChoosePdf(bool accept)
+    // The job's printer becomes a PDF file (Letter unless another paper is given); accept false
+    // cancels as the dialog would.
+    void ChoosePdf(bool accept, QPageSize::PageSizeId paper = QPageSize::Letter)
     {
-        QN_SetPrinterChoice([this, accept](QPrinter& printer, bool bDirect) {
+        QN_SetPrinterChoice([this, accept, paper](QPrinter& printer, bool bDirect) {
             ++choices;
             lastDirect = bDirect;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
             printer.setResolution(300);
-            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+            printer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
                                               QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
             return accept;
         });
@@ -169,4 +180,119 @@ TEST_F(PrintCommandFixture, PrintPreviewOpensThePreviewOfTheDiagram)
     });
     EXPECT_TRUE(view->OnCmdMsg(ID_FILE_PRINT_PREVIEW, CN_COMMAND, nullptr));
     EXPECT_TRUE(sawPreview);
+}
+
+// ----- a machine without a printer, long jobs, margins without room, the job's own paper -----
+
+TEST_F(PrintCommandFixture, PagesAreCountedOnThePaperTheJobPrintsOn)
+{
+    // 12.8 inches wide: two columns of 6.5 inches on the screen's Letter page counted before the
+    // dialog, three of 6.27 inches on the A4 paper the job prints on.
+    WideStratum(12800);
+    ChoosePdf(true, QPageSize::A4);
+    EXPECT_EQ(QN_FilePrint(*view, false), QN_PrintResult::Printed);
+    EXPECT_EQ(PdfPageCount(path), 3);
+    EXPECT_TRUE(ui.m_boxes.empty());
+}
+
+TEST_F(PrintCommandFixture, AJobOfMoreThanAHundredPagesAsksFirst)
+{
+    // Margins that leave 0.06 inch of the Letter page's width: 9 inches of diagram make 150
+    // columns.
+    doc->m_PageInfo.SetMargins(1, 4.22, 1, 4.22, 0x0F, MEASURE_INCH);
+    WideStratum(9000);
+    ChoosePdf(true);
+    ui.m_nBoxResult = IDNO;
+    ui.m_boxes.clear();
+    EXPECT_EQ(QN_FilePrint(*view, true), QN_PrintResult::Cancelled);
+    ASSERT_EQ(ui.m_boxes.size(), 1u);
+    EXPECT_NE(ui.m_boxes[0].text.find("pages. Do you want to print all of them?"), std::string::npos) << ui.m_boxes[0].text;
+    EXPECT_FALSE(QFile::exists(path));
+    // Answered Yes, the job prints every page.
+    ui.m_nBoxResult = IDYES;
+    EXPECT_EQ(QN_FilePrint(*view, true), QN_PrintResult::Printed);
+    const int count = std::stoi(ui.m_boxes.back().text.substr(ui.m_boxes.back().text.find("on ") + 3));
+    EXPECT_GT(count, int(QN_PRINT_ASK_PAGES));
+    EXPECT_EQ(PdfPageCount(path), count);
+}
+
+TEST_F(PrintCommandFixture, MarginsWithoutRoomAreRefusedBeforeAnyPage)
+{
+    WideStratum(2000);
+    for (auto [top, left, bottom, right] : {std::array<double, 4>{1, 4.5, 1, 4.5}, std::array<double, 4>{6, 1, 5.5, 1}}) {
+        doc->m_PageInfo.SetMargins(top, left, bottom, right, 0x0F, MEASURE_INCH);
+        ChoosePdf(true);
+        ui.m_boxes.clear();
+        EXPECT_EQ(QN_FilePrint(*view, true), QN_PrintResult::Failed);
+        ASSERT_EQ(ui.m_boxes.size(), 1u);
+        EXPECT_EQ(ui.m_boxes[0].text.rfind("The page margins leave no room for the diagram on the Letter", 0), 0u)
+            << ui.m_boxes[0].text;
+        EXPECT_NE(ui.m_boxes[0].text.find("paper (21.6 x 27.9 cm)"), std::string::npos);
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST_F(PrintCommandFixture, WithoutAPrinterTheDirectPrintAndAnUnknownPrinterFailWithAMessage)
+{
+    WideStratum(2000);
+    EXPECT_EQ(QN_FilePrint(*view, true, nullptr, "No Such Printer"), QN_PrintResult::Failed);
+    ASSERT_EQ(ui.m_boxes.size(), 1u);
+    EXPECT_EQ(ui.m_boxes[0].text, "There is no printer named No Such Printer.");
+    // The command line's UTF-8 name, shown in the message's own code page.
+    EXPECT_EQ(QN_FilePrint(*view, true, nullptr, "Drucker K\xC3\xBC" "che"), QN_PrintResult::Failed);
+    EXPECT_EQ(ui.m_boxes.back().text, "There is no printer named Drucker K\xFC" "che.");
+    ui.m_boxes.pop_back();
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    EXPECT_EQ(QN_FilePrint(*view, true), QN_PrintResult::Failed);
+    ASSERT_EQ(ui.m_boxes.size(), 2u);
+    EXPECT_NE(ui.m_boxes[1].text.find("No printer is installed."), std::string::npos);
+}
+
+TEST_F(PrintCommandFixture, ThePrintDialogOffersAPdfFileOnThePaperOfPrintSetup)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    // Print Setup without a printer: the paper of PDF output.
+    CPrintSetupDialog setup(QN_SetupPrinter());
+    const int a5 = setup.PaperList()->findData(int(QPageSize::A5));
+    ASSERT_GE(a5, 0);
+    setup.PaperList()->setCurrentIndex(a5);
+    setup.Landscape()->setChecked(true);
+    if (QString shots = qEnvironmentVariable("QUARNEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        setup.show();
+        setup.grab().save(QDir(shots).filePath(QStringLiteral("print-setup-without-printer.png")));
+    }
+    setup.accept();
+    EXPECT_EQ(QN_SetupPrinter().pageLayout().pageSize().id(), QPageSize::A5);
+
+    WideStratum(2000);
+    bool sawPdfEntry = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (printers && file) {
+            const int pdf = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+            sawPdfEntry = pdf >= 0;
+            printers->setCurrentIndex(pdf);
+            file->setText(path);
+            if (QString shots = qEnvironmentVariable("QUARNEL_SCREENSHOT_DIR"); !shots.isEmpty())
+                dialog->grab().save(QDir(shots).filePath(QStringLiteral("print-dialog-without-printer.png")));
+        }
+        dialog->accept();
+    });
+    EXPECT_EQ(QN_FilePrint(*view, false), QN_PrintResult::Printed);
+    EXPECT_TRUE(sawPdfEntry);
+    EXPECT_EQ(PdfPageCount(path), 1);
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    // A5 landscape: 595 x 420 points.
+    const QByteArray bytes = pdf.readAll();
+    const qsizetype box = bytes.indexOf("/MediaBox");
+    ASSERT_GE(box, 0);
+    EXPECT_TRUE(bytes.mid(box, 40).startsWith("/MediaBox [0 0 595.000000 420.000000]")) << bytes.mid(box, 40).toStdString();
+    QN_SetupPrinter().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
 }
