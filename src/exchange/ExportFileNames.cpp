@@ -12,16 +12,21 @@ std::string QN_ProposeExportName(std::string_view title)
     std::string name;
     for (unsigned char byte : title.substr(0, cut)) {
         const char16_t c = QN_Cp1252ToUnicode(byte);
+        char utf8[3];
+        size_t n = 0;
         if (c < 0x80) {
-            name += static_cast<char>(c);
+            utf8[n++] = static_cast<char>(c);
         } else if (c < 0x800) {
-            name += static_cast<char>(0xC0 | (c >> 6));
-            name += static_cast<char>(0x80 | (c & 0x3F));
+            utf8[n++] = static_cast<char>(0xC0 | (c >> 6));
+            utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            name += static_cast<char>(0xE0 | (c >> 12));
-            name += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            name += static_cast<char>(0x80 | (c & 0x3F));
+            utf8[n++] = static_cast<char>(0xE0 | (c >> 12));
+            utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
         }
+        if (name.size() + n > QN_MAX_EXPORT_NAME)
+            break;
+        name.append(utf8, n);
     }
     return name;
 }

@@ -1,5 +1,6 @@
 // The export's file-name rules.
 #include <gtest/gtest.h>
+#include <string>
 
 #include "exchange/QN_ExportFileNames.h"
 
@@ -27,6 +28,16 @@ TEST(ExportFileNames, ProposedNameIsTheTitleInTheFileSystemsEncoding)
     };
     for (const auto& [title, name] : cases)
         EXPECT_EQ(QN_ProposeExportName(title), name) << title;
+}
+
+TEST(ExportFileNames, LongTitlesAreCutBeforeAWholeLetter)
+{
+    // 258 ASCII letters and an o-umlaut: its two UTF-8 bytes no longer fit, so the name ends
+    // before it instead of with half of it.
+    const std::string title = std::string(QN_MAX_EXPORT_NAME - 1, 'a') + "\xF6z";
+    const std::string name = QN_ProposeExportName(title);
+    EXPECT_EQ(name, std::string(QN_MAX_EXPORT_NAME - 1, 'a'));
+    EXPECT_EQ(QN_ProposeExportName(std::string(400, 'b')).size(), QN_MAX_EXPORT_NAME);
 }
 
 TEST(ExportFileNames, FilterIndexGivesTheFormatAndOthersCountAsTheTextDataset)

@@ -223,7 +223,7 @@ void CExportCommand::Run(CDocument* pDocument, CView* pView)
         {QN_LoadString(IDS_FILTER_WMF), QN_LoadString(IDS_FILTER_WMF_PATTERN)},
         {QN_LoadString(IDS_FILTER_BMP), QN_LoadString(IDS_FILTER_BMP_PATTERN)},
     };
-    std::string chosen = QN_ProposeExportName(pDocument->GetTitle()).substr(0, 259);
+    std::string chosen = QN_ProposeExportName(pDocument->GetTitle());
     int nFilterIndex = 1;
     const bool bOk = QN_GetImportExportUI().RunFileDialog(false, filters, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                                                           chosen, nFilterIndex);

@@ -90,6 +90,6 @@ TEST_F(PrintScreenshots, PreviewAndPrintDialogAreReadable)
     EXPECT_TRUE(seen);
     seen = false;
     LookAtNextModal<QPrintDialog>("print", &seen);
-    EXPECT_FALSE(QN_FilePrint(view, false));
+    EXPECT_EQ(QN_FilePrint(view, false), QN_PrintResult::Cancelled);
     EXPECT_TRUE(seen);
 }
