@@ -165,7 +165,7 @@ constexpr PromptRange kPrompts[] = {
     {IDS_EXPORT_NO_VIEW, IDS_EXPORT_CANCEL, "messages.html#export"},
     {IDS_FILE_DETAIL_ARCHIVE_GENERIC, IDS_FILE_DETAIL_ACCESS_SAVING, "messages.html#files"},
     {HID_MSG_UNDO_REDO_FAILED, IDS_REDO_FAILED, "messages.html#undo"},
-    {IDS_PRINT_NO_PRINTER, IDS_PRINT_NO_ROOM, "printing.html#messages"},
+    {IDS_PRINT_NO_PRINTER, IDS_PRINT_NO_DEFAULT_PRINTER, "printing.html#messages"},
     {IDS_ERR_RELATION_LATER_EXISTS, IDS_ERR_SAME_LEVEL_NOT_NEIGHBOURS, "messages.html#editing"},
     {IDS_CYCLE_LATER, IDS_ERR_IMPORT_STRATUM_FAILED, "messages.html#editing"},
     {IDS_FAILED_TO_OPEN_DOC, IDS_ASK_TO_SAVE, "messages.html#files"},

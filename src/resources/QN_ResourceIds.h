@@ -170,6 +170,7 @@ inline constexpr unsigned IDS_PRINT_FAILED = 5101;          // %1 the printer
 inline constexpr unsigned IDS_PRINT_UNKNOWN_PRINTER = 5102; // %1 the name asked for
 inline constexpr unsigned IDS_PRINT_MANY_PAGES = 5103;      // %1 the page count
 inline constexpr unsigned IDS_PRINT_NO_ROOM = 5104;         // %1 the paper, %2 x %3 its size in cm
+inline constexpr unsigned IDS_PRINT_NO_DEFAULT_PRINTER = 5105;
 
 // Diagram settings.
 inline constexpr unsigned IDS_VALUE_CROSSINGS_REDUCTION = 6000;  // followed by "_%d" of the pass

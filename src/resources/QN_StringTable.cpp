@@ -144,6 +144,7 @@ const QN_StringEntry QN_StringTable[] = {
     {5102, "There is no printer named %1."},
     {5103, "The diagram prints on %1 pages. Do you want to print all of them?"},
     {5104, "The page margins leave no room for the diagram on the %1 paper (%2 x %3 cm): the left and right margins together must be less than its width, the top and bottom margins together less than its height."},
+    {5105, "No printer is chosen as the default printer. Choose one in the print dialog, or name it on the command line with -pt."},
 
     // Diagram settings: registry value names, heuristics dialog texts, the sheet's caption.
     {6000, "crossings reduction"},

@@ -191,7 +191,8 @@ QN_PrintResult QN_FilePrint(CQuarnelView& view, bool bDirect, QWidget* pParent, 
     }
     const bool bFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     if (!bFile && (printer.printerName().isEmpty() || QPrinterInfo::printerInfo(printer.printerName()).isNull())) {
-        Report(IDS_PRINT_NO_PRINTER, {});
+        // Printers may be installed with none of them the default one.
+        Report(QPrinterInfo::availablePrinterNames().isEmpty() ? IDS_PRINT_NO_PRINTER : IDS_PRINT_NO_DEFAULT_PRINTER, {});
         return QN_PrintResult::Failed;
     }
     return Run(view, printer);
