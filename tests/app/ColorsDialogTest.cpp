@@ -193,3 +193,28 @@ TEST_F(ColorsFixture, SetColorsOpensTheDialogAndOkReturnsItsColours)
     EXPECT_EQ(colors, Defaults());
     CDialog::SetModalRunner(nullptr);
 }
+
+TEST_F(ColorsFixture, TheCategoryListKeepsOneEntrySelected)
+{
+    ASSERT_TRUE(Start());
+    CColorsDialog dlg;
+    dlg.m_aColors = Defaults();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    SelectRow(dlg.m_pCategories, "Stratum object");
+    QWidget* viewport = dlg.m_pCategories->viewport();
+    // Below the three entries, and a Ctrl+click that would deselect the chosen entry.
+    const QRect last = dlg.m_pCategories->visualItemRect(dlg.m_pCategories->item(2));
+    ASSERT_LT(last.bottom() + 10, viewport->height());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 4));
+    const QRect chosen = dlg.m_pCategories->visualItemRect(dlg.m_pCategories->currentItem());
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, chosen.center());
+    ASSERT_NE(dlg.m_pCategories->currentItem(), nullptr);
+    EXPECT_TRUE(dlg.m_pCategories->currentItem()->isSelected());
+    EXPECT_EQ(Current(dlg.m_pCategories), "Stratum object");
+    EXPECT_EQ(dlg.m_pItems->count(), 8);
+    EXPECT_EQ(Current(dlg.m_pItems), "Label text colour");
+    // A swatch still reaches the item.
+    dlg.OnColorPicked(4, RGB(255, 0, 0));
+    EXPECT_EQ(dlg.m_aColors[2], RGB(255, 0, 0));
+}

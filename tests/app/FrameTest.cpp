@@ -1,6 +1,7 @@
 // The main frame's placement, the status bar (clock, level and position, progress), the font
 // dialog and the About box, and a picture of the main window.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -194,6 +195,81 @@ TEST_F(AppFixture, SetFontTakesFaceAndStyleKeepsTheSizeAndTellsEveryView)
     EXPECT_EQ(std::memcmp(&before, &m_pApp->m_lfFont, sizeof before), 0);
     EXPECT_EQ(view->m_nUpdateCount, updates);
     delete view;
+}
+
+TEST(FontDialog, OpensAtTheCurrentFontAndOkWithoutAChangeChangesNothing)
+{
+    struct Case
+    {
+        const char* face;
+        int weight;
+        int italic;
+        const char* shownFace;
+        const char* style;
+    };
+    const Case cases[] = {
+        {"Arial", 400, 0, "Liberation Sans", "Regular"},  // the stand-in's name is only shown
+        {"Arial", 0, 0, "Liberation Sans", "Regular"},    // weight 0 is normal
+        {"Arial", 700, 1, "Liberation Sans", "Bold Italic"},
+        {"Liberation Serif", 700, 0, "Liberation Serif", "Bold"},
+        {"DejaVu Sans", 400, 0, "DejaVu Sans", "Book"},
+        {"DejaVu Sans", 400, 1, "DejaVu Sans", "Oblique"},
+    };
+    for (const Case& c : cases) {
+        LOGFONT lf{};
+        SetLogFontFaceName(lf, c.face);
+        lf.lfHeight = -10;
+        lf.lfWeight = c.weight;
+        lf.lfItalic = static_cast<uint8_t>(c.italic);
+        const LOGFONT before = lf;
+        QN_FontDialog dialog(&lf, CF_EFFECTS | CF_SCREENFONTS | CF_SCALABLEONLY);
+        dialog.EnsureInitialized();
+        EXPECT_EQ(dialog.GetFaceName(), QString::fromLatin1(c.shownFace)) << c.face;
+        EXPECT_EQ(dialog.GetStyleName(), QString::fromLatin1(c.style)) << c.face << " " << c.weight;
+        dialog.accept();
+        EXPECT_EQ(std::memcmp(&before, &lf, sizeof lf), 0) << c.face << " " << c.weight;
+    }
+    // Changing only the style keeps the face the user had.
+    LOGFONT lf{};
+    SetLogFontFaceName(lf, "Arial");
+    lf.lfWeight = 400;
+    QN_FontDialog dialog(&lf, CF_EFFECTS | CF_SCREENFONTS | CF_SCALABLEONLY);
+    ASSERT_TRUE(dialog.SelectStyle(QStringLiteral("Bold")));
+    dialog.accept();
+    EXPECT_EQ(LogFontFaceName(lf), "Arial");
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_EQ(lf.lfItalic, 0);
+    EXPECT_EQ(QN_FontStyles(QStringLiteral("Liberation Sans")),
+              (QStringList{"Regular", "Italic", "Bold", "Bold Italic"}));
+}
+
+TEST(FontDialog, APlatformChoosersResultKeepsWhatWasNotChanged)
+{
+    LOGFONT lf{};
+    SetLogFontFaceName(lf, "Arial");
+    lf.lfHeight = -13;
+    lf.lfWeight = 400;
+    const QFont start = QN_ChooserStartFont(lf);
+    EXPECT_EQ(start.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(start.styleName(), QStringLiteral("Regular"));
+    EXPECT_EQ(start.weight(), QFont::Normal);
+    EXPECT_FALSE(start.italic());
+    // Only the size chosen: face and style stay the band's own.
+    QFont sized = start;
+    sized.setPointSize(14);
+    LOGFONT out = lf;
+    QN_TakeChosenFont(sized, start, out);
+    EXPECT_EQ(LogFontFaceName(out), "Arial");
+    EXPECT_EQ(out.lfWeight, 400);
+    EXPECT_EQ(out.lfHeight, -13);  // the height is the caller's
+    // Another face and style are taken.
+    QFont other = QFontDatabase::font(QStringLiteral("Liberation Serif"), QStringLiteral("Bold Italic"), 12);
+    other.setUnderline(true);
+    QN_TakeChosenFont(other, start, out);
+    EXPECT_EQ(LogFontFaceName(out), "Liberation Serif");
+    EXPECT_EQ(out.lfWeight, 700);
+    EXPECT_EQ(out.lfItalic, 1);
+    EXPECT_EQ(out.lfUnderline, 1);
 }
 
 TEST_F(AppFixture, SetColorsCopiesTheDialogsColoursAndRepaints)
