@@ -16,6 +16,9 @@
 #include "app/CMainStatusBar.h"
 #include "app/CPlaceholderView.h"
 #include "app/QN_FontDialog.h"
+#include "dialogs/CFindDialog.h"
+#include "dialogs/CFindMiniFrame.h"
+#include "framework/DialogControls.h"
 #include "framework/CToolBar.h"
 #include "model/QN_FieldCodes.h"
 #include "model/QN_Hint.h"
@@ -270,6 +273,33 @@ TEST(FontDialog, APlatformChoosersResultKeepsWhatWasNotChanged)
     EXPECT_EQ(out.lfWeight, 700);
     EXPECT_EQ(out.lfItalic, 1);
     EXPECT_EQ(out.lfUnderline, 1);
+}
+
+TEST_F(AppFixture, TheFindWindowOpensActivatedAndEscapeClosesIt)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame::s_createFindWindow = &CFindMiniFrame::CreateFor;
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    for (int round = 0; round < 2; ++round) {  // the first Find and a later one
+        Frame()->ExecuteCommand(ID_LAYOUT_FIND);
+        auto* find = qobject_cast<CFindMiniFrame*>(Frame()->GetFindWindow());
+        ASSERT_NE(find, nullptr);
+        // A tool window counts as active with its parent: wait for the activation itself.
+        for (int i = 0; i < 100 && QApplication::activeWindow() != find; ++i)
+            QTest::qWait(5);
+        EXPECT_EQ(QApplication::activeWindow(), find) << round;
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, GetDlgItem(find->GetDialog(), IDC_FIND_FROM)) << round;
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QStringLiteral("Pit"));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(find->isVisible()) << round;
+        EXPECT_EQ(Frame()->GetFindWindow(), find);  // hidden, not gone
+        // The main window gets the keyboard back, as the window manager gives it.
+        Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    }
 }
 
 TEST_F(AppFixture, SetColorsCopiesTheDialogsColoursAndRepaints)
