@@ -360,3 +360,109 @@ TEST_F(AppFixture, ScreenshotOfTheMainWindow)
     EXPECT_TRUE(m_pApp->GetStatusBar()->isVisible());
     EXPECT_EQ(Frame()->GetChildFrames().size(), 1u);
 }
+
+namespace {
+
+// Three quarters of the MDI area's client, each way.
+QSize ThreeQuarters(CMainFrame* frame)
+{
+    const QSize area = frame->GetMdiArea()->viewport()->size();
+    return QSize(area.width() * 3 / 4, area.height() * 3 / 4);
+}
+
+}  // namespace
+
+TEST_F(AppFixture, NewDiagramWindowsTakeThreeQuartersOfTheClientAreaWhateverItsSize)
+{
+    // Started maximised on a large screen: the first window follows the shown client area.
+    WriteSettings("[Layout]\nMDIFramePos=0010 0010 0800 0600\nMDIFrameIsMaximazed=1\n");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    QApplication::processEvents();
+    ASSERT_EQ(Frame()->GetChildFrames().size(), 1u);
+    EXPECT_EQ(Frame()->GetChildFrames()[0]->size(), ThreeQuarters(Frame()));
+    // A large normal window.
+    Frame()->showNormal();
+    Frame()->setGeometry(20, 20, 1600, 1000);
+    QApplication::processEvents();
+    Frame()->ExecuteCommand(ID_FILE_NEW);
+    QApplication::processEvents();
+    const std::vector<CMDIChildWnd*> frames = Frame()->GetChildFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1]->size(), ThreeQuarters(Frame()));
+    EXPECT_GT(frames[1]->width(), 1000);
+}
+
+TEST_F(AppFixture, CascadeKeepsAUsableSizeAndTheWindowMenuListsTheWindows)
+{
+    ASSERT_TRUE(Start());
+    Frame()->setGeometry(20, 20, 1200, 900);
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    Frame()->ExecuteCommand(ID_FILE_NEW);
+    Frame()->ExecuteCommand(ID_FILE_NEW);
+    QApplication::processEvents();
+    std::vector<CMDIChildWnd*> frames = Frame()->GetChildFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    frames[0]->resize(150, 100);
+    Frame()->ExecuteCommand(ID_WINDOW_CASCADE);
+    QApplication::processEvents();
+    QPoint previous(-1, -1);
+    for (CMDIChildWnd* f : frames) {
+        EXPECT_EQ(f->size(), ThreeQuarters(Frame()));
+        EXPECT_GT(f->pos().x(), previous.x());
+        EXPECT_GT(f->pos().y(), previous.y());
+        previous = f->pos();
+    }
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[2]);  // the active one stays in front
+
+    // The Window menu: its commands, then one checked entry per window, the active one checked.
+    QMenu* window = nullptr;
+    for (QAction* a : Frame()->menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("&Window"))
+            window = a->menu();
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    QStringList listed;
+    QAction* checked = nullptr;
+    for (QAction* a : window->actions())
+        if (a->isCheckable() && a->data().isNull()) {
+            listed << a->text();
+            if (a->isChecked())
+                checked = a;
+        }
+    ASSERT_EQ(listed, (QStringList{"&1 Quarn1", "&2 Quarn2", "&3 Quarn3"}));
+    ASSERT_NE(checked, nullptr);
+    EXPECT_EQ(checked->text(), QStringLiteral("&3 Quarn3"));
+    for (QAction* a : window->actions())
+        if (a->text() == QStringLiteral("&1 Quarn1"))
+            a->trigger();
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[0]);
+
+    // Ctrl+F6 and Ctrl+Shift+F6 step through the windows.
+    QTest::keyClick(Frame(), Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[1]);
+    QTest::keyClick(Frame(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[0]);
+    QTest::keyClick(Frame(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[2]);  // round from the first to the last
+}
+
+TEST_F(AppFixture, TheMainTitleWithAMaximisedWindowNamesTheDiagramOnce)
+{
+    ASSERT_TRUE(Start());
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    CMDIChildWnd* child = Frame()->GetChildFrames().front();
+    child->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - Quarn1"));
+    child->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - Quarn1"));
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Quarn1"));
+    child->showMaximized();
+    Frame()->ExecuteCommand(ID_FILE_NEW);  // a new window comes up maximised too
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - Quarn2"));
+}
