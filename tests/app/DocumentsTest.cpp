@@ -24,18 +24,6 @@ namespace {
 CQuarnelDoc* DocOf(CDocumentHost* host) { return DynamicDowncast<CQuarnelDoc>(host->GetDocument()); }
 
 // Counts the paint events of a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* w) : QObject(w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
 
 }  // namespace
 

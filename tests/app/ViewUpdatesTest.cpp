@@ -11,19 +11,6 @@
 
 namespace {
 
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget* w) : QObject(w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 struct TwoWindows : AppFixture
 {
     CQuarnelDoc* doc = nullptr;
@@ -68,7 +55,7 @@ TEST_F(TwoWindows, DeletingARelationRepaintsEveryViewOfTheDiagram)
     ASSERT_FALSE(a->m_aOutRelations[0]->m_aSubRelations.empty());
     first->SetSelection(a->m_aOutRelations[0]->m_aSubRelations[0]);  // a click on its segment
     ASSERT_NE(first->GetSelectedRelation(), nullptr);
-    auto* count = new PaintCount(second);
+    auto* count = new PaintCounter(second);
     QApplication::processEvents();
     count->paints = 0;
     first->OnRelationDelete();
