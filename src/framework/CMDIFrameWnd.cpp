@@ -357,10 +357,8 @@ void CMDIFrameWnd::PlaceChild(CMDIChildWnd* pFrame, int nIndex)
 {
     const QRect place = ChildPlace(nIndex);
     pFrame->setGeometry(place);
-    if (isVisible())
-        m_provisional.erase(QPointer<CMDIChildWnd>(pFrame));
-    else
-        m_provisional[QPointer<CMDIChildWnd>(pFrame)] = {nIndex, place};
+    if (!isVisible())
+        m_provisional.push_back({pFrame, nIndex, place});
 }
 
 bool CMDIFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
@@ -370,15 +368,12 @@ bool CMDIFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pWatched == m_pMdiArea->viewport() && pEvent->type() == QEvent::Resize && !m_provisional.empty()) {
         const QSize area = static_cast<QResizeEvent*>(pEvent)->size();
         if (area.width() >= kUsableArea.width() && area.height() >= kUsableArea.height()) {
-            for (auto it = m_provisional.begin(); it != m_provisional.end();) {
-                CMDIChildWnd* frame = it->first;
-                if (!frame || frame->geometry() != it->second.second || frame->isMaximized() || frame->isMinimized()) {
-                    it = m_provisional.erase(it);
-                    continue;
-                }
-                it->second.second = ChildPlaceIn(area, it->second.first);
-                frame->setGeometry(it->second.second);
-                ++it;
+            std::erase_if(m_provisional, [](const CProvisionalPlace& p) {
+                return !p.frame || p.frame->geometry() != p.place || p.frame->isMaximized() || p.frame->isMinimized();
+            });
+            for (CProvisionalPlace& p : m_provisional) {
+                p.place = ChildPlaceIn(area, p.index);
+                p.frame->setGeometry(p.place);
             }
         }
     }

@@ -140,7 +140,13 @@ private:
     // Windows placed before the client area had its size, with their number and the place
     // they were given: they take their place again whenever the area changes size, until
     // something else moves or sizes them.
-    std::map<QPointer<CMDIChildWnd>, std::pair<int, QRect>> m_provisional;
+    struct CProvisionalPlace
+    {
+        QPointer<CMDIChildWnd> frame;
+        int index;
+        QRect place;
+    };
+    std::vector<CProvisionalPlace> m_provisional;
     std::map<unsigned, QPointer<QWidget>> m_controlBars;
     QTimer* m_pIdleTimer = nullptr;
     bool m_bDestroyed = false;
