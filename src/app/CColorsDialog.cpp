@@ -153,6 +153,14 @@ bool CColorsDialog::OnInitDialog()
 
 void CColorsDialog::OnSelchangeCategory()
 {
+    // The category list always keeps one entry selected: a click on its blank part, or one that
+    // deselects the entry, chooses the category it had again.
+    if (m_pCategories->selectedItems().isEmpty() && m_pCategories->count() > 0) {
+        const QSignalBlocker block(m_pCategories);
+        m_pCategories->setCurrentRow(std::clamp(m_nCategoryRow, 0, m_pCategories->count() - 1));
+        return;
+    }
+    m_nCategoryRow = m_pCategories->currentRow();
     {
         const QSignalBlocker block(m_pItems);
         m_pItems->clear();

@@ -36,6 +36,9 @@ public:
 
     QListWidget* m_pCategories = nullptr;
     QListWidget* m_pItems = nullptr;
+
+private:
+    int m_nCategoryRow = 0;  // the category chosen last
 };
 
 // Runs the dialog on the colours; true (and the colours changed) after OK.

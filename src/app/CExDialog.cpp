@@ -1,5 +1,8 @@
 #include "app/CExDialog.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
@@ -16,17 +19,47 @@ CHelpIdPairs Pair(const QWidget* target, uint32_t helpId)
 
 }  // namespace
 
-QWidget* CExDialog::ChildAt(QWidget* pParent, QPoint ptClient)
+namespace {
+
+QWidget* DeepestChildAt(QWidget* pParent, QPoint ptClient)
 {
     const QObjectList& children = pParent->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* child = qobject_cast<QWidget*>(*it);
         if (!child || child->isWindow() || !child->geometry().contains(ptClient))
             continue;
-        QWidget* deeper = ChildAt(child, ptClient - child->pos());
+        QWidget* deeper = DeepestChildAt(child, ptClient - child->pos());
         return deeper ? deeper : child;
     }
     return nullptr;
+}
+
+bool IsCompositeControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w);
+}
+
+}  // namespace
+
+QWidget* CExDialog::ControlOf(QWidget* pWidget, const QWidget* pTop)
+{
+    QWidget* control = pWidget;
+    for (QWidget* w = pWidget; w && GetDlgCtrlID(w) == 0;) {
+        QWidget* parent = w->parentWidget();
+        if (!parent || parent == pTop || w->isWindow())
+            break;
+        if (IsCompositeControl(parent))
+            control = parent;
+        w = parent;
+    }
+    return control;
+}
+
+QWidget* CExDialog::ChildAt(QWidget* pParent, QPoint ptClient)
+{
+    QWidget* deepest = DeepestChildAt(pParent, ptClient);
+    return deepest ? ControlOf(deepest, pParent) : nullptr;
 }
 
 bool CExDialog::OnInitDialog()
@@ -103,7 +136,7 @@ bool CExDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
             return true;
         }
         if (pEvent->type() == QEvent::WhatsThis) {
-            OnHelpInfo(w);
+            OnHelpInfo(ControlOf(w, this));
             return true;
         }
     }

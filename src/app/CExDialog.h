@@ -26,9 +26,13 @@ public:
     void OnContextMenu(QWidget* pClicked, QPoint ptClient, bool bKeyboard);
     int OnHelpHitTest(QPoint ptClient);
 
-    // The deepest descendant at the point (client coordinates), hidden and disabled ones
-    // included; none when the point is on the widget itself.
+    // The control at the point (client coordinates), hidden and disabled ones included: the
+    // deepest descendant there, or the control it is an inner part of (a list's viewport, a
+    // spin box's edit); none when the point is on the widget itself.
     static QWidget* ChildAt(QWidget* pParent, QPoint ptClient);
+    // The control a widget below pTop belongs to: itself, or the list, spin box or combo box
+    // it is an inner part of (those parts have no control id of their own).
+    static QWidget* ControlOf(QWidget* pWidget, const QWidget* pTop);
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;

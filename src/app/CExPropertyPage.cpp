@@ -84,7 +84,7 @@ bool CExPropertyPage::eventFilter(QObject* pWatched, QEvent* pEvent)
             return true;
         }
         if (pEvent->type() == QEvent::WhatsThis) {
-            OnHelpInfo(w);
+            OnHelpInfo(CExDialog::ControlOf(w, this));
             return true;
         }
     }

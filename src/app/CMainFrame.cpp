@@ -194,8 +194,12 @@ void CMainFrame::OnFind()
             m_pFindWindow->move(frame.center() - QPoint(size.width() / 2, size.height() / 2));
         }
     }
-    if (m_pFindWindow && !m_pFindWindow->isVisible())
+    if (m_pFindWindow && !m_pFindWindow->isVisible()) {
         m_pFindWindow->show();
+        // The user means to type the label now: the tool window takes the keyboard.
+        m_pFindWindow->raise();
+        m_pFindWindow->activateWindow();
+    }
 }
 
 void CMainFrame::OnUpdateFind(CCmdUI* pCmdUI) { pCmdUI->Enable(!(m_pFindWindow && m_pFindWindow->isVisible())); }

@@ -9,6 +9,8 @@
 #include "app/CShellRequestServer.h"
 #include "app/QN_AppIcon.h"
 #include "app/QN_ShellIntegration.h"
+#include "exchange/QN_ImportExportUI.h"
+#include "exchange/qt/CQtImportExportUI.h"
 #include "framework/CDocManager.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CDocumentHost.h"
@@ -62,6 +64,12 @@ CQuarnelApp::~CQuarnelApp()
         QN_SetUI(nullptr);
         m_pUserInterface.reset();
     }
+    if (m_pImportExportUI) {
+        // Taken out only when it is still the one in place.
+        if (QN_ImportExportUI* current = QN_SetImportExportUI(nullptr); current != m_pImportExportUI.get())
+            QN_SetImportExportUI(current);
+        m_pImportExportUI.reset();
+    }
 }
 
 bool CQuarnelApp::InitInstance()
@@ -78,6 +86,14 @@ bool CQuarnelApp::InitInstance()
     QN_SetViewHost(m_pViewHost.get());
     // The program's icon, once for every window it opens (main window, diagrams, dialogs).
     QGuiApplication::setWindowIcon(QN_AppIcon());
+    // The import and export reach the user through Qt's file dialog too, unless a test put
+    // its own services in place.
+    if (QN_ImportExportUI* installed = QN_SetImportExportUI(nullptr)) {
+        QN_SetImportExportUI(installed);
+    } else {
+        m_pImportExportUI = std::make_unique<CQtImportExportUI>();
+        QN_SetImportExportUI(m_pImportExportUI.get());
+    }
 
     // 1. Three-dimensional dialog controls are Qt's own look: nothing to switch on.
     // 2. The settings store and the recent-file list of 4 entries.

@@ -27,6 +27,7 @@ class CFile;
 class CFileException;
 class CMainFrame;
 class CMainStatusBar;
+class CQtImportExportUI;
 class CObject;
 class CQtUserInterface;
 class CQuarnelDoc;
@@ -128,6 +129,7 @@ public:
 private:
     CQuarnelCommandLineInfo m_cmdInfo;
     std::unique_ptr<CQtUserInterface> m_pUserInterface;
+    std::unique_ptr<CQtImportExportUI> m_pImportExportUI;
     std::unique_ptr<QN_ViewHost> m_pViewHost;
     std::unique_ptr<CShellRequestServer> m_pRequestServer;
 };

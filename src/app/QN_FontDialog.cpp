@@ -4,18 +4,35 @@
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "framework/CQtTextMetrics.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
+
+namespace {
+
+// A face in one of its styles (without a style: the face's normal font).
+QFont StyledFont(const QString& family, const QString& style)
+{
+    QFont font = style.isEmpty() ? QFont(family) : QFontDatabase::font(family, style, 10);
+    font.setFamily(family);
+    font.setStyleName(style);
+    return font;
+}
+
+}  // namespace
 
 QN_FontDialog::QN_FontDialog(LOGFONT* pInitial, unsigned nFlags, void*, QWidget* pParent)
     : CDialog(0, pParent), m_pLogFont(pInitial), m_nFlags(nFlags)
@@ -70,13 +87,13 @@ bool QN_FontDialog::OnInitDialog()
     connect(buttons, &QDialogButtonBox::rejected, this, &QN_FontDialog::reject);
     grid->addWidget(buttons, 4, 0, 1, 2);
 
-    // Start at the given font.
-    QFont initial = QN_FontFromLogFont(*m_pLogFont);
-    m_pFaces->setCurrentFont(initial);
+    // Start at the given font: its face as the system shows it, in the style nearest its own.
+    const QFont start = QN_ChooserStartFont(*m_pLogFont);
+    m_pFaces->setCurrentFont(start);
     FillStyles();
-    QString style = QFontDatabase::styleString(initial);
-    if (!SelectStyle(style) && m_pStyles->count() > 0)
+    if (!SelectStyle(start.styleName()) && m_pStyles->count() > 0)
         m_pStyles->setCurrentRow(0);
+    m_fontStart = StyledFont(GetFaceName(), GetStyleName());
     m_pStrikeOut->setChecked(m_pLogFont->lfStrikeOut != 0);
     m_pUnderline->setChecked(m_pLogFont->lfUnderline != 0);
 
@@ -97,7 +114,7 @@ bool QN_FontDialog::OnInitDialog()
 void QN_FontDialog::FillStyles()
 {
     m_pStyles->clear();
-    m_pStyles->addItems(QFontDatabase::styles(m_pFaces->currentFont().family()));
+    m_pStyles->addItems(QN_FontStyles(m_pFaces->currentFont().family()));
 }
 
 void QN_FontDialog::UpdateSample()
@@ -154,14 +171,87 @@ void QN_FontDialog::SetStrikeOut(bool bOn)
 
 void QN_FontDialog::accept()
 {
-    QString family = GetFaceName();
-    QString style = GetStyleName();
-    SetLogFontFaceName(*m_pLogFont, QN_ToCp1252(family));
-    m_pLogFont->lfWeight = QFontDatabase::weight(family, style);
-    if (m_pLogFont->lfWeight <= 0)
-        m_pLogFont->lfWeight = 400;
-    m_pLogFont->lfItalic = QFontDatabase::italic(family, style) ? 1 : 0;
-    m_pLogFont->lfUnderline = m_pUnderline->isChecked() ? 1 : 0;
-    m_pLogFont->lfStrikeOut = m_pStrikeOut->isChecked() ? 1 : 0;
+    QFont chosen = StyledFont(GetFaceName(), GetStyleName());
+    chosen.setUnderline(m_pUnderline->isChecked());
+    chosen.setStrikeOut(m_pStrikeOut->isChecked());
+    QN_TakeChosenFont(chosen, m_fontStart, *m_pLogFont);
     CDialog::accept();
+}
+
+namespace {
+
+struct StyleKey
+{
+    int weight;
+    bool slanted;
+    QString name;
+};
+
+StyleKey KeyOf(const QString& family, const QString& style)
+{
+    const QFont font = StyledFont(family, style);
+    return {font.weight(), font.style() != QFont::StyleNormal, style};
+}
+
+}  // namespace
+
+QStringList QN_FontStyles(const QString& family)
+{
+    std::vector<StyleKey> keys;
+    for (const QString& style : QFontDatabase::styles(family))
+        keys.push_back(KeyOf(family, style));
+    std::sort(keys.begin(), keys.end(), [](const StyleKey& a, const StyleKey& b) {
+        if (a.weight != b.weight)
+            return a.weight < b.weight;
+        if (a.slanted != b.slanted)
+            return !a.slanted;
+        if (a.name.size() != b.name.size())
+            return a.name.size() < b.name.size();
+        return a.name < b.name;
+    });
+    QStringList styles;
+    for (const StyleKey& k : keys)
+        styles << k.name;
+    return styles;
+}
+
+QString QN_MatchFontStyle(const QString& family, int nWeight, bool bItalic)
+{
+    const int wanted = nWeight > 0 ? nWeight : 400;
+    QString best;
+    int bestScore = 0;
+    // The list is in the usual order, so among equals the plainest name comes first.
+    for (const QString& style : QN_FontStyles(family)) {
+        const StyleKey k = KeyOf(family, style);
+        const int score = std::abs(k.weight - wanted) * 2 + (k.slanted != bItalic ? 1 : 0);
+        if (best.isEmpty() || score < bestScore) {
+            best = style;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+QFont QN_ChooserStartFont(const LOGFONT& lf)
+{
+    const QString family = QFontInfo(QN_FontFromLogFont(lf)).family();
+    const QString style = QN_MatchFontStyle(family, lf.lfWeight, lf.lfItalic != 0);
+    QFont font = StyledFont(family, style);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    return font;
+}
+
+void QN_TakeChosenFont(const QFont& chosen, const QFont& start, LOGFONT& lf)
+{
+    const bool sameFace = chosen.family() == start.family();
+    const bool sameStyle = sameFace && chosen.weight() == start.weight() && chosen.style() == start.style();
+    if (!sameFace)
+        SetLogFontFaceName(lf, QN_ToCp1252(chosen.family()));
+    if (!sameStyle) {
+        lf.lfWeight = static_cast<int32_t>(chosen.weight());
+        lf.lfItalic = chosen.style() != QFont::StyleNormal ? 1 : 0;
+    }
+    lf.lfUnderline = chosen.underline() ? 1 : 0;
+    lf.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
 }

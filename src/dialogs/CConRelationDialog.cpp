@@ -80,7 +80,7 @@ void CConRelationDialog::OnDeleteStratum()
     if (!item || !item->isSelected())
         return;
     m_lstRemoved.push_back(QN_ItemRef(item));
-    delete m_pMembers->takeItem(m_pMembers->row(item));
+    QN_DeleteItem(m_pMembers, m_pMembers->row(item));
 }
 
 void CConRelationDialog::OnDeleteAllStrata()

@@ -181,7 +181,7 @@ bool CCreateRelationDialog::OnApply()
             // The higher row first, so that the lower one keeps its row; a missing entry is skipped.
             for (int row : {std::max(a, b), std::min(a, b)})
                 if (row >= 0)
-                    delete list->takeItem(row);
+                    QN_DeleteItem(list, row);
         };
         removePair(m_pFrom, fromRef, toRef);
         removePair(m_pTo, toRef, fromRef);

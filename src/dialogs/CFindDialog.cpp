@@ -130,3 +130,11 @@ void CFindDialog::reject()
     if (QWidget* frame = window(); frame && frame != this)
         frame->close();
 }
+
+void CFindDialog::FocusFindWhat()
+{
+    if (!m_pFrom)
+        return;
+    m_pFrom->setFocus(Qt::ActiveWindowFocusReason);
+    m_pFrom->selectAll();
+}

@@ -24,6 +24,8 @@ public:
     bool OnInitDialog() override;
     void OnFindNext();
     void reject() override;  // Cancel: the tool window hides
+    // The keyboard focus into "Find what", its text selected for typing over.
+    void FocusFindWhat();
 
     // Takes the values of the controls into the fields (true) or the fields into the controls.
     void UpdateData(bool bSaveAndValidate);

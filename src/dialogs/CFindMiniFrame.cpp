@@ -1,6 +1,7 @@
 #include "dialogs/CFindMiniFrame.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "app/CMainFrame.h"
@@ -47,4 +48,33 @@ void CFindMiniFrame::closeEvent(QCloseEvent* pEvent)
         main->HideFindWindow();
     else
         hide();
+}
+
+void CFindMiniFrame::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    // Shown by Layout > Find (which activates the window): the keyboard goes to "Find what".
+    if (m_pDialog)
+        m_pDialog->FocusFindWhat();
+}
+
+void CFindMiniFrame::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Esc with the focus on the frame itself (the dialog takes it everywhere else).
+    if (pEvent->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(pEvent);
+}
+
+bool CFindMiniFrame::event(QEvent* pEvent)
+{
+    // A tool window shares its main window's shortcuts, and Esc there is Layout > Select: here
+    // Esc is the dialog's Cancel.
+    if (pEvent->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(pEvent)->matches(QKeySequence::Cancel)) {
+        pEvent->accept();
+        return true;
+    }
+    return QWidget::event(pEvent);
 }

@@ -1,6 +1,7 @@
 // CFindMiniFrame: the small floating tool window "Find" that holds the Find dialog as its
 // whole client area. The main frame makes it on the first Layout > Find and shows it again on
-// later ones; closing it only hides it.
+// later ones; closing it only hides it. It comes up activated, the focus in "Find what", and Esc
+// closes it.
 #pragma once
 
 #include <QWidget>
@@ -24,6 +25,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
 
 private:
     CFindDialog* m_pDialog = nullptr;

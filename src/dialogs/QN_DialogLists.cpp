@@ -50,6 +50,13 @@ int QN_FindItem(const QListWidget* pList, QN_ElementRef ref)
     return -1;
 }
 
+void QN_DeleteItem(QListWidget* pList, int nRow)
+{
+    delete pList->takeItem(nRow);
+    pList->setCurrentRow(-1);
+    pList->clearSelection();
+}
+
 void QN_SetSmallIconView(QListWidget* pList)
 {
     pList->setViewMode(QListView::ListMode);

@@ -23,6 +23,9 @@ int QN_AddSortedItem(QListWidget* pList, const QString& text, QN_ElementRef ref,
 // The element an entry names, and the row of the entry naming the element (-1: none).
 QN_ElementRef QN_ItemRef(const QListWidgetItem* pItem);
 int QN_FindItem(const QListWidget* pList, QN_ElementRef ref);
+// Deletes the entry of the row and leaves no entry selected (a list moves its current row to
+// a neighbour when an entry is taken, which would choose an element the user never picked).
+void QN_DeleteItem(QListWidget* pList, int nRow);
 
 // Makes a list look like a small-icon list view.
 void QN_SetSmallIconView(QListWidget* pList);

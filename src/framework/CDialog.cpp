@@ -1,5 +1,10 @@
 #include "framework/CDialog.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QWhatsThis>
+
 #include "model/QN_UserInterface.h"
 
 namespace {
@@ -31,4 +36,34 @@ void CDialog::setVisible(bool bVisible)
     if (bVisible)
         EnsureInitialized();
     QDialog::setVisible(bVisible);
+}
+
+void CDialog::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->key() == Qt::Key_F1 && pEvent->modifiers() == Qt::ShiftModifier) {
+        QWhatsThis::enterWhatsThisMode();
+        pEvent->accept();
+        return;
+    }
+    if (QN_IsContextMenuKey(*pEvent)) {
+        QWidget* focus = focusWidget();
+        QN_OpenKeyboardContextMenu(focus ? focus : this);
+        pEvent->accept();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
+}
+
+bool QN_IsContextMenuKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
+}
+
+void QN_OpenKeyboardContextMenu(QWidget* pWidget)
+{
+    if (!pWidget)
+        return;
+    const QPoint centre = pWidget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, pWidget->mapToGlobal(centre));
+    QApplication::sendEvent(pWidget, &event);
 }

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <functional>
 
+class QKeyEvent;
+
 class CDialog : public QDialog
 {
     Q_OBJECT
@@ -34,8 +36,16 @@ public:
     void setVisible(bool bVisible) override;
 
 protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
     unsigned m_nIDHelp;
 
 private:
     bool m_bInitialized = false;
 };
+
+// Shift+F10: the keyboard's other way to the context menu.
+bool QN_IsContextMenuKey(const QKeyEvent& event);
+// Asks the widget for its context menu as the Menu key does (a keyboard request at its centre;
+// a widget that does not take it passes it on to its parent).
+void QN_OpenKeyboardContextMenu(QWidget* pWidget);

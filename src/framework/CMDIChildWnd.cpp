@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "framework/CDocumentHost.h"
+#include "framework/CMDIFrameWnd.h"
 #include "framework/CView.h"
 #include "framework/Cp1252.h"
 
@@ -84,7 +85,26 @@ CDocumentHost* CMDIChildWnd::GetActiveDocument() const
 
 void CMDIChildWnd::SetFrameTitle(const std::string& title)
 {
-    setWindowTitle(QN_FromCp1252(title));
+    m_strTitle = QN_FromCp1252(title);
+    ShowFrameTitle();
+}
+
+void CMDIChildWnd::ShowFrameTitle()
+{
+    const QString shown = isMaximized() ? QString() : m_strTitle;
+    if (windowTitle() != shown)
+        setWindowTitle(shown);
+}
+
+void CMDIChildWnd::changeEvent(QEvent* pEvent)
+{
+    QMdiSubWindow::changeEvent(pEvent);
+    if (pEvent->type() != QEvent::WindowStateChange)
+        return;
+    ShowFrameTitle();
+    // The main window's caption names the active diagram once, maximised or not.
+    if (auto* main = qobject_cast<CMDIFrameWnd*>(window()))
+        main->OnUpdateFrameTitle();
 }
 
 void CMDIChildWnd::closeEvent(QCloseEvent* pEvent)

@@ -41,14 +41,21 @@ public:
     void OnViewDestroyed(CView* pView);
 
     // The caption; the document's host sets it (title, with ":n" when it has several frames).
+    // While the frame is maximised its title shows in the main window's caption alone, so the
+    // frame's own is cleared then (the MDI area would add it to the caption a second time).
     void SetFrameTitle(const std::string& title);
+    QString GetFrameTitle() const { return m_strTitle; }
 
 protected:
     // The client: the base makes one view and makes it the frame's widget.
     virtual bool OnCreateClient(const CCreateContext& context);
     void closeEvent(QCloseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
+    void ShowFrameTitle();
+
     unsigned m_nIDResource = 0;
+    QString m_strTitle;
     CView* m_pActiveView = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -78,7 +79,10 @@ QKeySequence KeyOf(const QN_Accelerator& acc)
 }
 
 const char kRecentProperty[] = "quarnelRecentFile";
+const char kWindowListProperty[] = "quarnelWindowList";
 constexpr int kIdleUpdateMs = 250;
+// A client area smaller than this has not been laid out yet.
+constexpr QSize kUsableArea(200, 150);
 
 }  // namespace
 
@@ -102,6 +106,21 @@ CMDIFrameWnd::CMDIFrameWnd()
 {
     m_pMdiArea = new QMdiArea(this);
     setCentralWidget(m_pMdiArea);
+    m_pMdiArea->viewport()->installEventFilter(this);
+    // The usual keys between diagram windows.
+    for (auto [key, next] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_F6), true},
+                             std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), false}}) {
+        auto* step = new QAction(this);
+        step->setShortcut(key);
+        step->setShortcutContext(Qt::WindowShortcut);
+        connect(step, &QAction::triggered, this, [this, next = next] {
+            if (next)
+                m_pMdiArea->activateNextSubWindow();
+            else
+                m_pMdiArea->activatePreviousSubWindow();
+        });
+        addAction(step);
+    }
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
     m_pIdleTimer = new QTimer(this);
     m_pIdleTimer->setInterval(kIdleUpdateMs);
@@ -190,12 +209,47 @@ QMenu* CMDIFrameWnd::BuildMenu(const QN_MenuItem& popup, QWidget* pParent)
         }
         }
     }
+    // The Window menu (the one with Cascade) ends with the list of the open windows.
+    if (menu->actions().contains(GetCommandAction(ID_WINDOW_CASCADE)))
+        m_windowMenus.push_back(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         if (m_recentPlace.count(menu))
             FillRecentFiles(menu);
+        if (std::find(m_windowMenus.begin(), m_windowMenus.end(), menu) != m_windowMenus.end())
+            FillWindowList(menu);
         UpdateAllCommandUI();
     });
     return menu;
+}
+
+void CMDIFrameWnd::FillWindowList(QMenu* pMenu)
+{
+    for (QAction* old : pMenu->actions())
+        if (old->property(kWindowListProperty).isValid())
+            delete old;
+    const std::vector<CMDIChildWnd*> frames = GetChildFrames();
+    if (frames.empty())
+        return;
+    pMenu->addSeparator()->setProperty(kWindowListProperty, true);
+    CMDIChildWnd* active = MDIGetActive();
+    int number = 0;
+    for (CMDIChildWnd* frame : frames) {
+        ++number;
+        // The first nine get their digit as mnemonic.
+        const QString text = (number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(number).arg(frame->GetFrameTitle());
+        QAction* entry = pMenu->addAction(text);
+        entry->setProperty(kWindowListProperty, true);
+        entry->setCheckable(true);
+        entry->setChecked(frame == active);
+        QPointer<CMDIChildWnd> target(frame);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target) {
+                if (target->isMinimized())
+                    target->showNormal();
+                m_pMdiArea->setActiveSubWindow(target);
+            }
+        });
+    }
 }
 
 void CMDIFrameWnd::FillRecentFiles(QMenu* pMenu)
@@ -272,21 +326,58 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
 void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* pFrame)
 {
     m_pMdiArea->addSubWindow(pFrame);
-    // A new child frame gets the usual default place: three quarters of the client area,
-    // each new one a little below and right of the one before (wrapping round).
-    // Before the main window is first laid out the client area has no size yet: estimate it
-    // from the main window's own size.
-    QSize area = m_pMdiArea->viewport()->size();
-    if (!isVisible() || area.width() < 200 || area.height() < 150)
-        area = size() - QSize(16, 120);
-    const int before = static_cast<int>(m_pMdiArea->subWindowList().size()) - 1;
-    const int step = 24;
-    pFrame->resize(std::max(area.width() * 3 / 4, 240), std::max(area.height() * 3 / 4, 160));
-    pFrame->move(before * step % std::max(step, area.width() / 4), before * step % std::max(step, area.height() / 4));
+    PlaceChild(pFrame, static_cast<int>(m_pMdiArea->subWindowList().size()) - 1);
     connect(pFrame, &QObject::destroyed, this, [this] {
         // Called while the sub-window is going away: update once it is gone.
         QTimer::singleShot(0, this, [this] { OnChildActivated(); });
     });
+}
+
+QRect CMDIFrameWnd::ChildPlace(int nIndex) const
+{
+    // Before the main window is first laid out the client area has no size yet: estimate it
+    // from the main window's own size.
+    QSize area = m_pMdiArea->viewport()->size();
+    if (!isVisible() || area.width() < kUsableArea.width() || area.height() < kUsableArea.height())
+        area = size() - QSize(16, 120);
+    return ChildPlaceIn(area, nIndex);
+}
+
+QRect CMDIFrameWnd::ChildPlaceIn(QSize area, int nIndex)
+{
+    const int step = 24;
+    const QSize size(std::max(area.width() * 3 / 4, 240), std::max(area.height() * 3 / 4, 160));
+    // The steps wrap round within the quarter of the area that the size leaves free.
+    const QPoint at(nIndex * step % std::max(step, area.width() - size.width()),
+                    nIndex * step % std::max(step, area.height() - size.height()));
+    return QRect(at, size);
+}
+
+void CMDIFrameWnd::PlaceChild(CMDIChildWnd* pFrame, int nIndex)
+{
+    const QRect place = ChildPlace(nIndex);
+    pFrame->setGeometry(place);
+    if (!isVisible())
+        m_provisional.push_back({pFrame, nIndex, place});
+}
+
+bool CMDIFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // The client area got its size (on the first show, maximised or not, and later): the
+    // windows placed before it had one keep three quarters of it, until something moves them.
+    if (pWatched == m_pMdiArea->viewport() && pEvent->type() == QEvent::Resize && !m_provisional.empty()) {
+        const QSize area = static_cast<QResizeEvent*>(pEvent)->size();
+        if (area.width() >= kUsableArea.width() && area.height() >= kUsableArea.height()) {
+            std::erase_if(m_provisional, [](const CProvisionalPlace& p) {
+                return !p.frame || p.frame->geometry() != p.place || p.frame->isMaximized() || p.frame->isMinimized();
+            });
+            for (CProvisionalPlace& p : m_provisional) {
+                p.place = ChildPlaceIn(area, p.index);
+                p.frame->setGeometry(p.place);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(pWatched, pEvent);
 }
 
 CView* CMDIFrameWnd::GetActiveView() const
@@ -392,9 +483,27 @@ void CMDIFrameWnd::OnWindowNew()
 void CMDIFrameWnd::OnMDIWindowCmd(unsigned nID)
 {
     switch (nID) {
-    case ID_WINDOW_CASCADE:
-        m_pMdiArea->cascadeSubWindows();
+    case ID_WINDOW_CASCADE: {
+        // Each window at its usual place and size, in the order they were opened, the active
+        // one last, on top.
+        CMDIChildWnd* active = MDIGetActive();
+        std::vector<CMDIChildWnd*> frames;
+        for (CMDIChildWnd* frame : GetChildFrames())
+            if (frame != active && !frame->isMinimized())
+                frames.push_back(frame);
+        if (active && !active->isMinimized())
+            frames.push_back(active);
+        int index = 0;
+        for (CMDIChildWnd* frame : frames) {
+            if (frame->isMaximized())
+                frame->showNormal();
+            frame->setGeometry(ChildPlace(index++));
+            frame->raise();
+        }
+        if (active)
+            m_pMdiArea->setActiveSubWindow(active);
         break;
+    }
     case ID_WINDOW_TILE:
         m_pMdiArea->tileSubWindows();
         break;

@@ -6,7 +6,10 @@
 //     active view -> its document -> child frame -> application -> main frame
 // (with no child frame: main frame -> application); keeps menu items and toolbar buttons
 // enabled and checked through the update handlers; opens files dropped on it; and handles the
-// Window commands, the bar toggles and the help commands.
+// Window commands, the bar toggles and the help commands. Diagram windows get the usual place:
+// three quarters of the client area, each a step below and right of the one before (also for
+// Window > Cascade); the Window menu lists the open windows, the active one checked, and
+// Ctrl+F6 / Ctrl+Shift+F6 step to the next and previous window.
 #pragma once
 
 #include <QMainWindow>
@@ -43,6 +46,10 @@ public:
     bool IsDestroyed() const { return m_bDestroyed; }
 
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    // The place of the n-th diagram window (counted from 0) in the client area now, and in a
+    // client area of the given size.
+    QRect ChildPlace(int nIndex) const;
+    static QRect ChildPlaceIn(QSize area, int nIndex);
     CMDIChildWnd* MDIGetActive() const;
     std::vector<CMDIChildWnd*> GetChildFrames() const;
     void AddChildFrame(CMDIChildWnd* pFrame);
@@ -116,7 +123,10 @@ protected:
 private:
     QMenu* BuildMenu(const QN_MenuItem& popup, QWidget* pParent);
     void FillRecentFiles(QMenu* pMenu);
+    void FillWindowList(QMenu* pMenu);
     void OnChildActivated();
+    void PlaceChild(CMDIChildWnd* pFrame, int nIndex);
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
     QMdiArea* m_pMdiArea = nullptr;
     unsigned m_nIDResource = 0;
@@ -126,6 +136,17 @@ private:
     bool m_bDocMenuShown = false;
     std::map<unsigned, QAction*> m_actions;
     std::map<QMenu*, QAction*> m_recentPlace;  // menu -> the item the recent files go before
+    std::vector<QMenu*> m_windowMenus;          // the menus that end with the window list
+    // Windows placed before the client area had its size, with their number and the place
+    // they were given: they take their place again whenever the area changes size, until
+    // something else moves or sizes them.
+    struct CProvisionalPlace
+    {
+        QPointer<CMDIChildWnd> frame;
+        int index;
+        QRect place;
+    };
+    std::vector<CProvisionalPlace> m_provisional;
     std::map<unsigned, QPointer<QWidget>> m_controlBars;
     QTimer* m_pIdleTimer = nullptr;
     bool m_bDestroyed = false;

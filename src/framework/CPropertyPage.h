@@ -1,10 +1,13 @@
-// CPropertyPage: one page of a property sheet. Its controls are made the first time the page
-// becomes active (OnInitDialog); OnSetActive and OnKillActive run when it gains and loses the
+// CPropertyPage: one page of a property sheet. Its controls are made when the sheet starts
+// (OnInitDialog); OnSetActive and OnKillActive run when it gains and loses the
 // front (OnKillActive answering false keeps it in front, for a value that failed validation);
-// OnOK and OnCancel run when the sheet closes, for pages that were made.
+// OnOK and OnCancel run when the sheet closes, for pages that were made. A page is not a
+// dialog of its own for the keyboard: Esc and Enter go on to its sheet (Cancel and OK).
 #pragma once
 
 #include <string>
+
+class QKeyEvent;
 
 #include "framework/CDialog.h"
 
@@ -24,6 +27,9 @@ public:
     virtual bool OnKillActive() { return true; }
     virtual void OnOK() {}
     virtual void OnCancel() {}
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     QString m_strCaption;

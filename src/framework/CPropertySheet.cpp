@@ -58,6 +58,11 @@ bool CPropertySheet::OnInitDialog()
         m_pTabs->addTab(page->GetCaption());
         m_pStack->addWidget(page);
     }
+    // Every page makes its controls now, so that the sheet is sized once to its largest page
+    // and keeps that size (and its buttons their place) whichever tab is in front.
+    for (CPropertyPage* page : m_pages)
+        if (page)
+            page->InitializePage();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     struct Button

@@ -1,5 +1,6 @@
 // CPropertySheet: a dialog of tabbed pages with OK and Cancel, and (by its flags) an Apply and a
-// Help button. Changing the tab asks the page in front to let go (OnKillActive) first; OK asks
+// Help button. All pages make their controls when the sheet starts (it takes the size of the
+// largest); changing the tab asks the page in front to let go (OnKillActive) first; OK asks
 // it too, then every page that was made gets OnOK; Cancel gives them OnCancel. The buttons
 // carry the control ids 1 (OK), 2 (Cancel), 12321 (Apply) and 9 (Help).
 #pragma once

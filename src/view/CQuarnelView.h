@@ -190,6 +190,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
 
 private:
@@ -211,6 +212,8 @@ private:
     void RunBundleStep(void (*step)(CQuarnelDoc*, QNCStratum*));
     void DrawBand(CDC* pDC, const CRect& band);
     void ShowToolTip();
+    // Hides the tip when the node it names is no longer in the diagram.
+    void DropStaleToolTip();
     // Clears a fresh pending error's "fetched" state: errors left from before count as shown.
     void MarkOldErrorShown();
     bool HasFreshError(QN_Error*& pError);

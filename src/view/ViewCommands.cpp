@@ -224,6 +224,8 @@ void CQuarnelView::OnRelationDelete()
     QN_WaitCursor wait;
     doc->DeleteRelation(relation);
     m_refSelRelation = QN_ElementRef();
+    // Every view of the diagram shows the relation gone, not only this one.
+    doc->UpdateAllViews(this);
     AfterEditChange();
 }
 

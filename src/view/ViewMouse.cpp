@@ -1,12 +1,14 @@
 // Hit testing, the edit modes and their cursors, selection, drags and the double click.
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <cmath>
 
 #include "framework/CClientDC.h"
+#include "framework/CDialog.h"
 #include "framework/Cp1252.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
@@ -457,8 +459,37 @@ void CQuarnelView::hideEvent(QHideEvent* pEvent)
     CAdvancedView::hideEvent(pEvent);
 }
 
+void CQuarnelView::DropStaleToolTip()
+{
+    // A tip names a node of the diagram: once the node has left it, the tip goes too.
+    if (!m_bToolTipActive)
+        return;
+    CQuarnelDoc* doc = GetQuarnelDoc();
+    if (doc && doc->FindElement(m_refToolTip))
+        return;
+    m_bToolTipActive = false;
+    m_toolTipTimer.stop();
+    m_refToolTip = QN_ElementRef();
+    QToolTip::hideText();
+}
+
+void CQuarnelView::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Shift+F10 opens the context menu as the Menu key does.
+    if (QN_IsContextMenuKey(*pEvent)) {
+        CancelDrag();
+        OnContextMenu(QPoint(-1, -1));
+        pEvent->accept();
+        return;
+    }
+    CAdvancedView::keyPressEvent(pEvent);
+}
+
 bool CQuarnelView::event(QEvent* pEvent)
 {
+    // Every change of the diagram repaints the views: the moment to check the tip's node.
+    if (pEvent->type() == QEvent::Paint)
+        DropStaleToolTip();
     if (pEvent->type() == QEvent::UngrabMouse || pEvent->type() == QEvent::WindowDeactivate)
         CancelDrag();
     if (pEvent->type() == QEvent::Leave) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -41,6 +42,20 @@ public:
 
 private:
     CHelpService* m_pPrevious;
+};
+
+// Counts the paint events of a widget (deleted with it).
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
 };
 
 class AppFixture : public ::testing::Test

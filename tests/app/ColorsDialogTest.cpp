@@ -193,3 +193,33 @@ TEST_F(ColorsFixture, SetColorsOpensTheDialogAndOkReturnsItsColours)
     EXPECT_EQ(colors, Defaults());
     CDialog::SetModalRunner(nullptr);
 }
+
+TEST_F(ColorsFixture, TheCategoryListKeepsOneEntrySelected)
+{
+    ASSERT_TRUE(Start());
+    CColorsDialog dlg;
+    dlg.m_aColors = Defaults();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    SelectRow(dlg.m_pCategories, "Stratum object");
+    QWidget* viewport = dlg.m_pCategories->viewport();
+    auto keepsStratumObject = [&](const char* what) {
+        ASSERT_NE(dlg.m_pCategories->currentItem(), nullptr) << what;
+        EXPECT_TRUE(dlg.m_pCategories->currentItem()->isSelected()) << what;
+        EXPECT_EQ(Current(dlg.m_pCategories), "Stratum object") << what;
+        EXPECT_EQ(dlg.m_pItems->count(), 8) << what;
+        EXPECT_EQ(Current(dlg.m_pItems), "Label text colour") << what;
+    };
+    // Below the three entries.
+    const QRect last = dlg.m_pCategories->visualItemRect(dlg.m_pCategories->item(2));
+    ASSERT_LT(last.bottom() + 10, viewport->height());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 4));
+    keepsStratumObject("blank click");
+    // A Ctrl+click that would deselect the chosen entry.
+    const QRect chosen = dlg.m_pCategories->visualItemRect(dlg.m_pCategories->currentItem());
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, chosen.center());
+    keepsStratumObject("Ctrl+click");
+    // A swatch still reaches the item.
+    dlg.OnColorPicked(4, RGB(255, 0, 0));
+    EXPECT_EQ(dlg.m_aColors[2], RGB(255, 0, 0));
+}

@@ -17,6 +17,7 @@
 #include "model/QN_Hint.h"
 #include "resources/QN_ResourceIds.h"
 #include "support/DocumentChecks.h"
+#include "exchange/qt/CQtImportExportUI.h"
 #include "support/FakeImportExportUI.h"
 
 namespace {
@@ -24,18 +25,6 @@ namespace {
 CQuarnelDoc* DocOf(CDocumentHost* host) { return DynamicDowncast<CQuarnelDoc>(host->GetDocument()); }
 
 // Counts the paint events of a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* w) : QObject(w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
 
 }  // namespace
 
@@ -245,4 +234,25 @@ TEST_F(AppFixture, ImportRaisesItsFlagOnlyForTheNewDocument)
     EXPECT_FALSE(m_pApp->m_bImport);
     EXPECT_EQ(Docs().size(), 1u);
     EXPECT_EQ(Frame()->GetChildFrames().size(), 1u);
+}
+
+TEST_F(AppFixture, TheImportAndExportServicesComeWithTheStartAndGoWithTheProgram)
+{
+    auto program = [] { return dynamic_cast<CQtImportExportUI*>(&QN_GetImportExportUI()); };
+    EXPECT_EQ(program(), nullptr);  // nothing in place before the start
+    ASSERT_TRUE(Start());
+    EXPECT_NE(program(), nullptr);
+    Exit();
+    m_pApp.reset();
+    EXPECT_EQ(program(), nullptr);
+
+    // Services a test put in place first stay in place.
+    FakeImportExportUI files;
+    m_pApp = std::make_unique<CQuarnelApp>();
+    m_pApp->m_bRegisterShellTypes = false;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(&QN_GetImportExportUI(), &files);
+    Exit();
+    m_pApp.reset();
+    EXPECT_EQ(&QN_GetImportExportUI(), &files);
 }

@@ -1,6 +1,7 @@
 // The main frame's placement, the status bar (clock, level and position, progress), the font
 // dialog and the About box, and a picture of the main window.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -15,6 +16,9 @@
 #include "app/CMainStatusBar.h"
 #include "app/CPlaceholderView.h"
 #include "app/QN_FontDialog.h"
+#include "dialogs/CFindDialog.h"
+#include "dialogs/CFindMiniFrame.h"
+#include "framework/DialogControls.h"
 #include "framework/CToolBar.h"
 #include "model/QN_FieldCodes.h"
 #include "model/QN_Hint.h"
@@ -196,6 +200,108 @@ TEST_F(AppFixture, SetFontTakesFaceAndStyleKeepsTheSizeAndTellsEveryView)
     delete view;
 }
 
+TEST(FontDialog, OpensAtTheCurrentFontAndOkWithoutAChangeChangesNothing)
+{
+    struct Case
+    {
+        const char* face;
+        int weight;
+        int italic;
+        const char* shownFace;
+        const char* style;
+    };
+    const Case cases[] = {
+        {"Arial", 400, 0, "Liberation Sans", "Regular"},  // the stand-in's name is only shown
+        {"Arial", 0, 0, "Liberation Sans", "Regular"},    // weight 0 is normal
+        {"Arial", 700, 1, "Liberation Sans", "Bold Italic"},
+        {"Liberation Serif", 700, 0, "Liberation Serif", "Bold"},
+        {"DejaVu Sans", 400, 0, "DejaVu Sans", "Book"},
+        {"DejaVu Sans", 400, 1, "DejaVu Sans", "Oblique"},
+    };
+    for (const Case& c : cases) {
+        LOGFONT lf{};
+        SetLogFontFaceName(lf, c.face);
+        lf.lfHeight = -10;
+        lf.lfWeight = c.weight;
+        lf.lfItalic = static_cast<uint8_t>(c.italic);
+        const LOGFONT before = lf;
+        QN_FontDialog dialog(&lf, CF_EFFECTS | CF_SCREENFONTS | CF_SCALABLEONLY);
+        dialog.EnsureInitialized();
+        EXPECT_EQ(dialog.GetFaceName(), QString::fromLatin1(c.shownFace)) << c.face;
+        EXPECT_EQ(dialog.GetStyleName(), QString::fromLatin1(c.style)) << c.face << " " << c.weight;
+        dialog.accept();
+        EXPECT_EQ(std::memcmp(&before, &lf, sizeof lf), 0) << c.face << " " << c.weight;
+    }
+    // Changing only the style keeps the face the user had.
+    LOGFONT lf{};
+    SetLogFontFaceName(lf, "Arial");
+    lf.lfWeight = 400;
+    QN_FontDialog dialog(&lf, CF_EFFECTS | CF_SCREENFONTS | CF_SCALABLEONLY);
+    ASSERT_TRUE(dialog.SelectStyle(QStringLiteral("Bold")));
+    dialog.accept();
+    EXPECT_EQ(LogFontFaceName(lf), "Arial");
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_EQ(lf.lfItalic, 0);
+    EXPECT_EQ(QN_FontStyles(QStringLiteral("Liberation Sans")),
+              (QStringList{"Regular", "Italic", "Bold", "Bold Italic"}));
+}
+
+TEST(FontDialog, APlatformChoosersResultKeepsWhatWasNotChanged)
+{
+    LOGFONT lf{};
+    SetLogFontFaceName(lf, "Arial");
+    lf.lfHeight = -13;
+    lf.lfWeight = 400;
+    const QFont start = QN_ChooserStartFont(lf);
+    EXPECT_EQ(start.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(start.styleName(), QStringLiteral("Regular"));
+    EXPECT_EQ(start.weight(), QFont::Normal);
+    EXPECT_FALSE(start.italic());
+    // Only the size chosen: face and style stay the band's own.
+    QFont sized = start;
+    sized.setPointSize(14);
+    LOGFONT out = lf;
+    QN_TakeChosenFont(sized, start, out);
+    EXPECT_EQ(LogFontFaceName(out), "Arial");
+    EXPECT_EQ(out.lfWeight, 400);
+    EXPECT_EQ(out.lfHeight, -13);  // the height is the caller's
+    // Another face and style are taken.
+    QFont other = QFontDatabase::font(QStringLiteral("Liberation Serif"), QStringLiteral("Bold Italic"), 12);
+    other.setUnderline(true);
+    QN_TakeChosenFont(other, start, out);
+    EXPECT_EQ(LogFontFaceName(out), "Liberation Serif");
+    EXPECT_EQ(out.lfWeight, 700);
+    EXPECT_EQ(out.lfItalic, 1);
+    EXPECT_EQ(out.lfUnderline, 1);
+}
+
+TEST_F(AppFixture, TheFindWindowOpensActivatedAndEscapeClosesIt)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame::s_createFindWindow = &CFindMiniFrame::CreateFor;
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    for (int round = 0; round < 2; ++round) {  // the first Find and a later one
+        Frame()->ExecuteCommand(ID_LAYOUT_FIND);
+        auto* find = qobject_cast<CFindMiniFrame*>(Frame()->GetFindWindow());
+        ASSERT_NE(find, nullptr);
+        // A tool window counts as active with its parent: wait for the activation itself.
+        for (int i = 0; i < 100 && QApplication::activeWindow() != find; ++i)
+            QTest::qWait(5);
+        EXPECT_EQ(QApplication::activeWindow(), find) << round;
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, GetDlgItem(find->GetDialog(), IDC_FIND_FROM)) << round;
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QStringLiteral("Pit"));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(find->isVisible()) << round;
+        EXPECT_EQ(Frame()->GetFindWindow(), find);  // hidden, not gone
+        // The main window gets the keyboard back, as the window manager gives it.
+        Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    }
+}
+
 TEST_F(AppFixture, SetColorsCopiesTheDialogsColoursAndRepaints)
 {
     ASSERT_TRUE(Start());
@@ -253,4 +359,110 @@ TEST_F(AppFixture, ScreenshotOfTheMainWindow)
     EXPECT_TRUE(m_pApp->GetMainFrame()->GetToolBar()->isVisible());
     EXPECT_TRUE(m_pApp->GetStatusBar()->isVisible());
     EXPECT_EQ(Frame()->GetChildFrames().size(), 1u);
+}
+
+namespace {
+
+// Three quarters of the MDI area's client, each way.
+QSize ThreeQuarters(CMainFrame* frame)
+{
+    const QSize area = frame->GetMdiArea()->viewport()->size();
+    return QSize(area.width() * 3 / 4, area.height() * 3 / 4);
+}
+
+}  // namespace
+
+TEST_F(AppFixture, NewDiagramWindowsTakeThreeQuartersOfTheClientAreaWhateverItsSize)
+{
+    // Started maximised on a large screen: the first window follows the shown client area.
+    WriteSettings("[Layout]\nMDIFramePos=0010 0010 0800 0600\nMDIFrameIsMaximazed=1\n");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    QApplication::processEvents();
+    ASSERT_EQ(Frame()->GetChildFrames().size(), 1u);
+    EXPECT_EQ(Frame()->GetChildFrames()[0]->size(), ThreeQuarters(Frame()));
+    // A large normal window.
+    Frame()->showNormal();
+    Frame()->setGeometry(20, 20, 1600, 1000);
+    QApplication::processEvents();
+    Frame()->ExecuteCommand(ID_FILE_NEW);
+    QApplication::processEvents();
+    const std::vector<CMDIChildWnd*> frames = Frame()->GetChildFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1]->size(), ThreeQuarters(Frame()));
+    EXPECT_GT(frames[1]->width(), 1000);
+}
+
+TEST_F(AppFixture, CascadeKeepsAUsableSizeAndTheWindowMenuListsTheWindows)
+{
+    ASSERT_TRUE(Start());
+    Frame()->setGeometry(20, 20, 1200, 900);
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    Frame()->ExecuteCommand(ID_FILE_NEW);
+    Frame()->ExecuteCommand(ID_FILE_NEW);
+    QApplication::processEvents();
+    std::vector<CMDIChildWnd*> frames = Frame()->GetChildFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    frames[0]->resize(150, 100);
+    Frame()->ExecuteCommand(ID_WINDOW_CASCADE);
+    QApplication::processEvents();
+    QPoint previous(-1, -1);
+    for (CMDIChildWnd* f : frames) {
+        EXPECT_EQ(f->size(), ThreeQuarters(Frame()));
+        EXPECT_GT(f->pos().x(), previous.x());
+        EXPECT_GT(f->pos().y(), previous.y());
+        previous = f->pos();
+    }
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[2]);  // the active one stays in front
+
+    // The Window menu: its commands, then one checked entry per window, the active one checked.
+    QMenu* window = nullptr;
+    for (QAction* a : Frame()->menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("&Window"))
+            window = a->menu();
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    QStringList listed;
+    QAction* checked = nullptr;
+    for (QAction* a : window->actions())
+        if (a->isCheckable() && a->data().isNull()) {
+            listed << a->text();
+            if (a->isChecked())
+                checked = a;
+        }
+    ASSERT_EQ(listed, (QStringList{"&1 Quarn1", "&2 Quarn2", "&3 Quarn3"}));
+    ASSERT_NE(checked, nullptr);
+    EXPECT_EQ(checked->text(), QStringLiteral("&3 Quarn3"));
+    for (QAction* a : window->actions())
+        if (a->text() == QStringLiteral("&1 Quarn1"))
+            a->trigger();
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[0]);
+
+    // Ctrl+F6 and Ctrl+Shift+F6 step through the windows.
+    QTest::keyClick(Frame(), Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[1]);
+    QTest::keyClick(Frame(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[0]);
+    QTest::keyClick(Frame(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Frame()->MDIGetActive(), frames[2]);  // round from the first to the last
+}
+
+TEST_F(AppFixture, TheMainTitleWithAMaximisedWindowNamesTheDiagramOnce)
+{
+    ASSERT_TRUE(Start());
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    CMDIChildWnd* child = Frame()->GetChildFrames().front();
+    child->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - Quarn1"));
+    child->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - Quarn1"));
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Quarn1"));
+    child->showMaximized();
+    Frame()->ExecuteCommand(ID_FILE_NEW);  // a new window comes up maximised too
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - Quarn2"));
 }

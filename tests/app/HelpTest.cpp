@@ -127,6 +127,30 @@ TEST_F(AppFixture, DialogsAskForTheirControlsTopics)
     EXPECT_EQ(m_help.m_calls[3].pairs.front(), (std::pair<uint32_t, uint32_t>{IDOK, 1}));
 }
 
+TEST_F(AppFixture, AListBoxOffersItsOwnTopicWhereverItIsClicked)
+{
+    CColorsDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The click lands on the list's inner viewport, which has no id of its own.
+    QWidget* viewport = dialog.m_pCategories->viewport();
+    const QPoint inside(5, viewport->height() - 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, viewport->mapToGlobal(inside));
+    QCoreApplication::sendEvent(viewport, &click);
+    ASSERT_EQ(m_help.m_calls.size(), 1u);
+    EXPECT_EQ(m_help.m_calls[0].command, unsigned(HELP_CONTEXTMENU));
+    EXPECT_EQ(m_help.m_calls[0].pairs, (CHelpIdPairs{{IDC_COLORS_CATEGORY, 0xEF0E0440u}, {0, 0}}));
+    EXPECT_EQ(CExDialog::ChildAt(&dialog, dialog.m_pItems->geometry().center()), dialog.m_pItems);
+
+    // The help mode's click on the viewport of the item list.
+    QWidget* items = dialog.m_pItems->viewport();
+    QHelpEvent help(QEvent::WhatsThis, QPoint(5, 5), items->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(items, &help);
+    ASSERT_EQ(m_help.m_calls.size(), 2u);
+    EXPECT_EQ(m_help.m_calls[1].command, unsigned(HELP_WM_HELP));
+    EXPECT_EQ(m_help.m_calls[1].pairs.front(), (std::pair<uint32_t, uint32_t>{IDC_COLORS_ITEMS, 0xEF0E0441u}));
+}
+
 namespace {
 
 class RelationsLikePage : public CExPropertyPage

@@ -133,6 +133,31 @@ TEST_F(CreateRelation, EqualMergeReplacesBothEntriesWithTheSet)
     EXPECT_EQ(e.relations, 1u);
 }
 
+TEST_F(CreateRelation, AfterAnEqualApplyNoToEntryIsChosen)
+{
+    CCreateRelationDialog dlg(doc);
+    dlg.show();
+    Select(&dlg, IDC_CREL_FROM, "A");
+    Select(&dlg, IDC_CREL_TO, "b");  // C follows it in the list
+    Check(&dlg, IDC_CREL_EQUAL);
+    ASSERT_TRUE(dlg.OnApply());
+    const size_t undo = UndoCount();
+    auto* to = Item<QListWidget>(&dlg, IDC_CREL_TO);
+    EXPECT_TRUE(to->selectedItems().isEmpty());
+    EXPECT_EQ(to->currentItem(), nullptr);
+    dlg.OnTimer(CCreateRelationDialog::kTimerId);
+    EXPECT_FALSE(Item(&dlg, IDC_CREL_APPLY)->isEnabled());
+    // OK now asks for a To entry instead of merging C, which the user never chose.
+    dlg.accept();
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(ui.m_boxes.size(), 1u);
+    EXPECT_EQ(ui.m_boxes[0].text, QN_LoadString(IDS_ERR_SELECT_TO));
+    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_NE(doc.Resolve<QNCStratum>(QN_ElementRef(c)), nullptr);
+    EXPECT_EQ(Texts(to), (std::vector<std::string>{"A=b", "C"}));
+    dlg.reject();
+}
+
 namespace {
 
 struct ConRelation : DialogFixture
@@ -215,4 +240,22 @@ TEST_F(ConRelation, RemovingOneOfTwoMembersDissolvesTheGroup)
     EXPECT_EQ(a->m_pConGroup, nullptr);
     EXPECT_EQ(b->m_pConGroup, nullptr);
     EXPECT_TRUE(ui.m_boxes.empty());
+}
+
+TEST_F(ConRelation, DeleteStratumLeavesNoMemberChosen)
+{
+    CConRelationDialog dlg(doc, group);
+    dlg.show();
+    auto* members = Item<QListWidget>(&dlg, IDC_CONREL_MEMBERS);
+    Select(&dlg, "A");  // B follows it in the list
+    dlg.OnDeleteStratum();
+    EXPECT_TRUE(members->selectedItems().isEmpty());
+    dlg.OnTimer(CConRelationDialog::kTimerId);
+    EXPECT_FALSE(Item(&dlg, IDC_CONREL_DELETE_STRATUM)->isEnabled());
+    dlg.OnDeleteStratum();  // nothing chosen: nothing taken
+    EXPECT_EQ(Texts(members), (std::vector<std::string>{"B", "C"}));
+    dlg.accept();
+    EXPECT_EQ(a->m_pConGroup, nullptr);
+    EXPECT_EQ(b->m_pConGroup, group);
+    EXPECT_EQ(group->m_lstMembers.size(), 2u);
 }

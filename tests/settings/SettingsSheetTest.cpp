@@ -329,7 +329,8 @@ TEST_F(SheetFixture, SamplesFollowTheControlWithTheFocus)
         QApplication::processEvents();
         EXPECT_EQ(rel->GetSample()->GetKind(), 1);
         EXPECT_EQ(rel->GetSample()->GetValue(), 1);  // 17 passes
-        QTest::mouseClick(Ctrl<QWidget>(rel, IDC_RP_REDUCE), Qt::LeftButton);
+        // On the box itself: the check box may be wider than its text.
+        QTest::mouseClick(Ctrl<QWidget>(rel, IDC_RP_REDUCE), Qt::LeftButton, {}, QPoint(6, Ctrl<QWidget>(rel, IDC_RP_REDUCE)->height() / 2));
         EXPECT_EQ(rel->GetSample()->GetKind(), 2);
         EXPECT_EQ(rel->GetSample()->GetValue(), 0);
 

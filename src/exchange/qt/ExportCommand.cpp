@@ -1,4 +1,4 @@
-// File > Export and the program's import and export services.
+// File > Export.
 #include "exchange/qt/CExportCommand.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,6 @@
 #include "exchange/QN_ExportFileNames.h"
 #include "exchange/QN_ImportExportUI.h"
 #include "exchange/QN_PictureFormats.h"
-#include "exchange/qt/CQtImportExportUI.h"
 #include "framework/CClientDC.h"
 #include "framework/CFile.h"
 #include "framework/CPainterDC.h"
@@ -29,11 +28,6 @@
 #include "view/QN_ViewHost.h"
 
 namespace {
-
-// The program's services for the import and export, in place from the start of the run (this
-// file is part of every program that has the export command).
-CQtImportExportUI g_importExportUI;
-const bool g_bInstalled = (QN_SetImportExportUI(&g_importExportUI), true);
 
 constexpr std::string_view kDescription("Varnix\0Diagram\0\0", 16);
 constexpr unsigned kOpenForExport = CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive;

@@ -8,6 +8,7 @@
 
 #include "framework/CQtTextMetrics.h"
 #include "framework/Cp1252.h"
+#include "printing/CPrintPageInfo.h"
 
 int QN_MulDiv(int a, int b, int c)
 {
@@ -91,6 +92,10 @@ void CHeaderFooterPreview::paintEvent(QPaintEvent*)
     const QRectF logicalPaper(paper.left() / k, paper.top() / k, paper.width() / k, paper.height() / k);
     p.setFont(QN_FontFromLogFont(m_lfPixels, this));
     int flags = Qt::TextSingleLine | (m_bHeader ? Qt::AlignTop : Qt::AlignBottom);
-    flags |= m_nAlignment == 1 ? Qt::AlignHCenter : m_nAlignment == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    // The alignment printing uses for the stored value (3 is centred there, so here too).
+    const int32_t align = CPrintPageInfo::EffectiveAlignment(m_nAlignment);
+    flags |= align == CPrintPageInfo::AlignCenter  ? Qt::AlignHCenter
+             : align == CPrintPageInfo::AlignRight ? Qt::AlignRight
+                                                   : Qt::AlignLeft;
     p.drawText(logicalPaper, flags, windowTitle());
 }

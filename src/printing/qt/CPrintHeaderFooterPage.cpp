@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/QN_FontDialog.h"
 #include "framework/CQtTextMetrics.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
@@ -31,16 +32,17 @@ CPrintHeaderFooterPage::FontPicker& Picker()
     return picker;
 }
 
-// The platform's font dialog for screen fonts with effects; the size in pixels both ways.
+// The platform's font dialog for screen fonts with effects; the size in pixels both ways. It
+// opens on the band's face, style and size; a face or style left alone stays the band's own.
 bool RunFontDialog(LOGFONT& lf, QWidget* pParent)
 {
-    QFont initial = QN_FontFromLogFont(lf);
+    QFont initial = QN_ChooserStartFont(lf);
     initial.setPointSizeF(std::abs(lf.lfHeight) * 72.0 / CHeaderFooterPreview::ScreenDpiY());
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, pParent);
     if (!ok)
         return false;
-    QN_LogFontFromFont(font, lf);
+    QN_TakeChosenFont(font, initial, lf);
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / CHeaderFooterPreview::ScreenDpiY();
     lf.lfHeight = -QN_MulDiv(static_cast<int>(points + 0.5), CHeaderFooterPreview::ScreenDpiY(), 72);
     return true;

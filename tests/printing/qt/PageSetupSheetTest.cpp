@@ -422,3 +422,22 @@ TEST_F(PageSetupFixture, PageSetupCommandRunsTheSheetOnTheDocumentsPageSetup)
     EXPECT_EQ(caption, QStringLiteral("Page Setup"));
     EXPECT_EQ(MeasureTwips(info.m_dwLeftMargin), 1700u);
 }
+
+TEST(HeaderFooterPreview, DrawsTheAlignmentPrintingUses)
+{
+    // Stored values as printing reads them: bit 0 centred, else bit 1 right, else left.
+    auto picture = [](int alignment) {
+        CHeaderFooterPreview preview(true);
+        preview.resize(240, 30);
+        preview.setWindowTitle(QStringLiteral("page 1"));
+        preview.m_nAlignment = alignment;
+        return preview.grab().toImage();
+    };
+    const QImage left = picture(0), centred = picture(1), right = picture(2);
+    EXPECT_NE(left, centred);
+    EXPECT_NE(centred, right);
+    EXPECT_EQ(picture(3), centred);
+    EXPECT_EQ(picture(7), centred);
+    EXPECT_EQ(picture(6), right);
+    EXPECT_EQ(picture(4), left);
+}
