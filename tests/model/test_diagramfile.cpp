@@ -88,6 +88,28 @@ QNCStratum* NodeAt(CQuarnelDoc& doc, size_t i)
     return DynamicDowncast<QNCStratum>(*it);
 }
 
+struct Edit
+{
+    size_t offset;
+    Bytes expect;   // the bytes found there (checked, so that the table keeps to the fixture)
+    Bytes replace;  // what stands there instead
+};
+
+Bytes Apply(Bytes data, const std::vector<Edit>& edits)
+{
+    // From the last offset to the first, so that earlier offsets stay valid.
+    std::vector<Edit> sorted = edits;
+    std::sort(sorted.begin(), sorted.end(), [](const Edit& x, const Edit& y) { return x.offset > y.offset; });
+    for (const Edit& e : sorted) {
+        EXPECT_LE(e.offset + e.expect.size(), data.size());
+        EXPECT_EQ(Bytes(data.begin() + e.offset, data.begin() + e.offset + e.expect.size()), e.expect)
+            << "at " << e.offset;
+        data.erase(data.begin() + e.offset, data.begin() + e.offset + e.expect.size());
+        data.insert(data.begin() + e.offset, e.replace.begin(), e.replace.end());
+    }
+    return data;
+}
+
 // ----- fixtures that open and save back -----
 
 TEST_F(DiagramFileTest, EmptyDiagramLayout)
@@ -224,6 +246,29 @@ TEST_F(DiagramFileTest, OlderSchemasOpenAndSaveInTheCurrentOnes)
     EXPECT_EQ(StoreBytes(doc), Fixture("small.qn"));
 }
 
+TEST_F(DiagramFileTest, OlderElementsWithoutLinksAreLinkedFromTheElementsNamingThem)
+{
+    // Bend nodes, strata and groups of schema 0 store none of their links; each fixture is
+    // the diagram of a current one and saves to it (the group of schema 0 has no label).
+    const struct
+    {
+        const char* fixture;
+        Bytes saved;
+    } cases[] = {
+        {"equal-set-old-bends.qn", Fixture("equal-set.qn")},
+        {"small-old-strata.qn", Fixture("small.qn")},
+        {"small-old-group.qn", Apply(Fixture("small.qn"), {{337, {0x01, 0x31}, {0x00}}})},
+    };
+    for (const auto& c : cases) {
+        m_ui.m_boxes.clear();
+        CQuarnelDoc doc;
+        ASSERT_TRUE(Open(doc, Fixture(c.fixture))) << c.fixture;
+        EXPECT_TRUE(m_ui.m_boxes.empty()) << c.fixture;
+        EXPECT_EQ(CheckInvariants(doc), "") << c.fixture;
+        EXPECT_EQ(StoreBytes(doc), c.saved) << c.fixture;
+    }
+}
+
 TEST_F(DiagramFileTest, OldLayoutOpens)
 {
     CQuarnelDoc doc;
@@ -340,34 +385,12 @@ TEST_F(DiagramFileTest, ZeroLengthFileIsANewDiagram)
 
 // ----- refused files -----
 
-struct Edit
-{
-    size_t offset;
-    Bytes expect;   // the bytes found there (checked, so that the table keeps to the fixture)
-    Bytes replace;  // what stands there instead
-};
-
 struct Damage
 {
     const char* name;
     const char* fixture;
     std::vector<Edit> edits;
 };
-
-Bytes Apply(Bytes data, const std::vector<Edit>& edits)
-{
-    // From the last offset to the first, so that earlier offsets stay valid.
-    std::vector<Edit> sorted = edits;
-    std::sort(sorted.begin(), sorted.end(), [](const Edit& x, const Edit& y) { return x.offset > y.offset; });
-    for (const Edit& e : sorted) {
-        EXPECT_LE(e.offset + e.expect.size(), data.size());
-        EXPECT_EQ(Bytes(data.begin() + e.offset, data.begin() + e.offset + e.expect.size()), e.expect)
-            << "at " << e.offset;
-        data.erase(data.begin() + e.offset, data.begin() + e.offset + e.expect.size());
-        data.insert(data.begin() + e.offset, e.replace.begin(), e.replace.end());
-    }
-    return data;
-}
 
 // The bytes of a bend node on level 2 without sub-relations, as a new object.
 Bytes LoneBendNode()
@@ -460,7 +483,8 @@ TEST_F(DiagramFileTest, DamagedFilesAreRefused)
 TEST_F(DiagramFileTest, EveryCutShortFileIsRefused)
 {
     // Read in memory (the open path's handling of the failure is shown above).
-    for (const char* name : {"small.qn", "equal-set.qn", "old-layout.qn", "old-layout-bend.qn", "small-old-schemas.qn"}) {
+    for (const char* name : {"small.qn", "equal-set.qn", "old-layout.qn", "old-layout-bend.qn", "small-old-schemas.qn",
+                             "equal-set-old-bends.qn", "small-old-group.qn", "small-old-strata.qn"}) {
         const Bytes file = Fixture(name);
         for (size_t n = 1; n < file.size(); ++n) {
             CQuarnelDoc doc;
