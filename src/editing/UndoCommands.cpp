@@ -141,7 +141,8 @@ bool Cmd_ModifyStratum::Execute(CQuarnelDoc*, int)
         m_strLabel = std::move(old);
     }
     if (m_nCmdFlags & Comment) {
-        std::string old = p->GetComment(-1);
+        // Member 0's comment, the one set back (an equal set's whole comment joins them all).
+        std::string old = p->GetComment(0);
         p->SetComment(m_strComment, 0);
         m_strComment = std::move(old);
     }
