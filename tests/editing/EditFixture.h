@@ -108,18 +108,21 @@ public:
         EXPECT_EQ(Snapshot(bWithTracks), after);
     }
 
-    // Expects a refusal that changed nothing: same diagram, same undo list.
+    // Expects a refusal that changed nothing: same diagram, same undo and redo lists.
     template <class Op>
     void ExpectRefusedUnchanged(Op op)
     {
         const std::string before = Snapshot(true);
-        const size_t nUndo = doc.m_lstUndo.size();
+        const size_t nUndo = doc.m_lstUndo.size(), nRedo = doc.m_lstRedo.size();
         const Cmd_Composite* pHead = doc.m_lstUndo.empty() ? nullptr : doc.m_lstUndo.front();
+        const Cmd_Composite* pRedoHead = doc.m_lstRedo.empty() ? nullptr : doc.m_lstRedo.front();
         EXPECT_FALSE(op());
         EXPECT_EQ(CheckInvariants(doc), "");
         EXPECT_EQ(Snapshot(true), before);
         EXPECT_EQ(doc.m_lstUndo.size(), nUndo);
         EXPECT_EQ(doc.m_lstUndo.empty() ? nullptr : doc.m_lstUndo.front(), pHead);
+        EXPECT_EQ(doc.m_lstRedo.size(), nRedo);
+        EXPECT_EQ(doc.m_lstRedo.empty() ? nullptr : doc.m_lstRedo.front(), pRedoHead);
         EXPECT_EQ(doc.m_nTransactionDepth, 0);
     }
 

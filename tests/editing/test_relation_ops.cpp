@@ -89,6 +89,9 @@ const CheckCase kCheckCases[] = {
      QN_ERR_CYCLE, 40016, {}, "D l A=B l C l D"},
     {"equal: X later than a member of Y's group", {"A@0,1", "R@2,1", "B@4,1"}, {"A>R", "B~R"}, "A=B", QN_ERR_CYCLE,
      40016, {}, "R c A=B l R"},
+    // A path that cannot be built.
+    {"later on one level, not neighbours", {"A@1,1", "B@1,10", "C@1,20"}, {}, "A>C", QN_ERR_PLACEMENT, 40025,
+     {"A", "C"}, "(none)"},
 };
 
 }  // namespace
@@ -103,8 +106,12 @@ TEST_P(RelationChecks, RefusalsLeaveTheirErrorAndChangeNothing)
     Strata(c.strata);
     for (const std::string& step : c.before)
         ASSERT_TRUE(Request(step)) << step;
+    // An undone step, which the refusal leaves to be redone.
+    ASSERT_TRUE(S(9, 1, "Z"));
+    ASSERT_TRUE(doc.Undo());
     doc.DeleteError();
     ExpectRefusedUnchanged([&] { return Request(c.request) != nullptr; });
+    EXPECT_TRUE(doc.Redo());
     QN_Error* e = doc.PeekError();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->m_nKind, c.kind);
