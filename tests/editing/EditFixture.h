@@ -68,6 +68,29 @@ public:
         return out;
     }
 
+    // The orders undo must restore besides the diagram: the sub-relation list (with the
+    // track of each slanted segment, which the sweep derives from that order; a vertical
+    // segment keeps whatever track it had) and every group's members, groups by label.
+    std::string Orders()
+    {
+        std::map<const CObject*, int> index;
+        for (const QNCObject* p : doc.m_lstNodes)
+            index.emplace(p, static_cast<int>(index.size()));
+        std::string out = "segments";
+        for (const QNCSubRelation* s : doc.m_lstSubRelations) {
+            out += " " + std::to_string(index[s->m_pEndA]) + "-" + std::to_string(index[s->m_pEndB]);
+            if (s->m_pEndA->m_nPosition + s->m_pEndA->GetWidth() / 2 != s->m_pEndB->m_nPosition + s->m_pEndB->GetWidth() / 2)
+                out += " T" + std::to_string(s->m_nTrack);
+        }
+        std::map<std::string, std::string> groups;
+        for (const QNCConRelation* g : doc.m_lstConGroups)
+            for (const QNCStratum* m : g->m_lstMembers)
+                groups[g->m_strLabel] += " " + std::to_string(index[m]);
+        for (const auto& [label, members] : groups)
+            out += "\ngroup " + label + ":" + members;
+        return out + "\n";
+    }
+
     // Whether every gap's track count and every segment's track is what a full recompute
     // gives in the present state.
     std::string StaleTracks()

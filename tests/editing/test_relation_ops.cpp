@@ -184,6 +184,31 @@ TEST_F(RelationOps, TwoGroupsMadeContemporaryMergeAndARefusalRestoresBoth)
     EXPECT_EQ(doc.m_lstConGroups.size(), 2u);
 }
 
+TEST_F(RelationOps, UndoAndAbortPutAMemberBackAtItsPlaceInTheGroup)
+{
+    Strata({"A@0,1", "B@0,10", "C@0,20", "D@0,30"});
+    ASSERT_TRUE(Request("A~B"));
+    ASSERT_TRUE(Request("A~C"));
+    auto* g = DynamicDowncast<QNCConRelation>(Request("A~D"));
+    ASSERT_TRUE(g);
+    const std::vector<QNCStratum*> order = Members(g);
+    ASSERT_TRUE(doc.RemoveFromConGroup((*this)["B"]));
+    ASSERT_TRUE(doc.DeleteStratum((*this)["C"], false));
+    EXPECT_EQ(Members(g), (std::vector<QNCStratum*>{(*this)["A"], (*this)["D"]}));
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Members(g), order);
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Members(g), order);
+
+    // An aborted transaction, as when the Equal Strata dialog is cancelled.
+    doc.BeginTransaction("test");
+    ASSERT_TRUE(doc.RemoveFromConGroup((*this)["C"]));
+    doc.AbortTransaction();
+    EXPECT_EQ(Members(g), order);
+}
+
 TEST_F(RelationOps, LeavingAGroupOfTwoDissolvesItAndItsNumberIsNotGivenAgain)
 {
     Strata({"A@0,1", "B@2,1", "C@4,1"});
@@ -298,8 +323,14 @@ TEST_F(RelationOps, DeletingRelationsRestoresThemOnUndo)
     ASSERT_TRUE(Request("C>B"));
     ASSERT_TRUE(Request("B>D"));
     ASSERT_TRUE(Request("B~C") == nullptr);  // C is later than B
+    auto segments = [&] { return std::vector<QNCSubRelation*>(doc.m_lstSubRelations.begin(), doc.m_lstSubRelations.end()); };
+    const std::vector<QNCSubRelation*> order = segments();
     ExpectUndoRedo([&] { return doc.DeleteRelation(r); });
     EXPECT_EQ(doc.m_lstRelations.size(), 2u);
+    // Undo puts the segments back at their places in the list (A>B's stand first).
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(segments(), order);
+    ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(StaleTracks(), "");
     ExpectUndoRedo([&] { return doc.DeleteAllRelations((*this)["B"]); });
     EXPECT_TRUE(doc.m_lstRelations.empty());
