@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -699,6 +700,99 @@ TEST_F(DiagramFileTest, FailedSaveLeavesTheTargetIntact)
     EXPECT_EQ(ReadFile(target), original);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(FilesInFolder(), 2u);  // the temporary file is gone
+}
+
+// Runs f as a user without privileges and returns its result: root may write any file, so
+// when the tests run as root, f runs in a child process that has given root up. 77: no
+// other user could be taken.
+int AsUnprivilegedUser(const std::function<int()>& f)
+{
+    if (::geteuid() != 0)
+        return f();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(77);
+        ::_exit(f());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(DiagramFileTest, SaveRefusesATargetTheUserMayNotWrite)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    const Bytes original = Fixture("equal-set.qn");
+    std::string target = Put("target.qn", original);
+    ::chmod(target.c_str(), 0444);
+    ::chmod(m_dir.c_str(), 0777);  // the folder would take a new file
+    doc.SetModifiedFlag(true);
+    const int result = AsUnprivilegedUser([&] {
+        if (doc.OnSaveDocument(target))
+            return 1;
+        return m_ui.m_boxes.size() == 1 && m_ui.m_boxes[0].text == "Access to " + target + " was denied." ? 0 : 2;
+    });
+    ::chmod(m_dir.c_str(), 0700);
+    if (result == 77)
+        GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(target), original);
+    EXPECT_EQ(FilesInFolder(), 2u);  // no temporary file left
+}
+
+TEST_F(DiagramFileTest, SaveWritesInPlaceWhereTheFolderTakesNoNewFile)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    std::string target = Put("target.qn", Fixture("equal-set.qn"));
+    ::chmod(target.c_str(), 0666);
+    struct stat before{};
+    ::stat(target.c_str(), &before);
+    ::chmod(m_dir.c_str(), 0555);
+    doc.SetModifiedFlag(true);
+    const int result = AsUnprivilegedUser([&] { return doc.OnSaveDocument(target) && m_ui.m_boxes.empty() ? 0 : 1; });
+    ::chmod(m_dir.c_str(), 0700);
+    if (result == 77)
+        GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(target), Fixture("small.qn"));
+    struct stat after{};
+    ::stat(target.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(DiagramFileTest, SaveRemovesTheTemporaryFilesOfKilledSaves)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    std::string target = Put("target.qn", {1, 2, 3});
+    Put(".target.qn.0123456789abcdef.tmp", {4});
+    // Not names a save of target.qn makes: kept.
+    const char* others[] = {".target.qn.0123456789ABCDEF.tmp", ".target.qn.keep.tmp", ".source.qn.0123456789abcdef.tmp",
+                            ".target.qn.0123456789abcdef.tmp.old"};
+    for (const char* name : others)
+        Put(name, {5});
+    ASSERT_TRUE(doc.OnSaveDocument(target));
+    EXPECT_FALSE(fs::exists(m_dir / ".target.qn.0123456789abcdef.tmp"));
+    for (const char* name : others)
+        EXPECT_TRUE(fs::exists(m_dir / name)) << name;
+    EXPECT_EQ(ReadFile(target), Fixture("small.qn"));
+}
+
+TEST_F(DiagramFileTest, OpeningWhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = (m_dir / "pipe.qn").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), m_dir.string()}) {
+        m_ui.m_boxes.clear();
+        CQuarnelDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << path;
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u) << path;
+        EXPECT_EQ(m_ui.m_boxes[0].text, "Access to " + path + " was denied.");
+    }
 }
 
 TEST_F(DiagramFileTest, SaveIntoAMissingFolderFails)
