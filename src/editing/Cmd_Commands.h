@@ -154,12 +154,14 @@ class Cmd_ModifyConRelation : public Cmd_BaseCommand
     DECLARE_DYNAMIC(Cmd_ModifyConRelation)
 public:
     enum { Joined = 1, Left = 2 };
-    Cmd_ModifyConRelation(QNCConRelation* pGroup, int nFlags, QNCStratum* pStratum)
-        : m_pGroup(pGroup), m_nCmdFlags(nFlags), m_pStratum(pStratum) {}
+    // nIndex: the member's place in the group when it left (-1: it was the last).
+    Cmd_ModifyConRelation(QNCConRelation* pGroup, int nFlags, QNCStratum* pStratum, int nIndex = -1)
+        : m_pGroup(pGroup), m_nCmdFlags(nFlags), m_pStratum(pStratum), m_nIndex(nIndex) {}
     bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
     QNCConRelation* m_pGroup;
     int m_nCmdFlags;
     QNCStratum* m_pStratum;
+    int m_nIndex;  // where joining puts the member back; -1 at the end
 };
 
 // A sub-relation created (1) or deleted (2); owns the sub-relation.
@@ -168,10 +170,13 @@ class Cmd_SubRelation : public Cmd_BaseCommand
     DECLARE_DYNAMIC(Cmd_SubRelation)
 public:
     enum { Created = 1, Deleted = 2 };
-    Cmd_SubRelation(QNCSubRelation* pSub, int nFlags) : m_pSub(pSub), m_nCmdFlags(nFlags) {}
+    // pNext: for a deletion, the sub-relation that followed it in the list (none: the last).
+    Cmd_SubRelation(QNCSubRelation* pSub, int nFlags, QNCSubRelation* pNext = nullptr)
+        : m_pSub(pSub), m_nCmdFlags(nFlags), m_refNext(pNext) {}
     bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
     QNCSubRelation* m_pSub;
     int m_nCmdFlags;
+    QN_ElementRef m_refNext;  // where adding puts it back, so that the list keeps its order
 
 protected:
     bool OnRelease(CQuarnelDoc* pDoc, int nReleaseMode) override;

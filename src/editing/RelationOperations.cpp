@@ -476,9 +476,10 @@ bool CQuarnelDoc::RemoveFromConGroup(QNCStratum* pStratum)
     auto it = std::find(members.begin(), members.end(), pStratum);
     if (it == members.end())
         return t.Abort(), false;
+    const int nIndex = static_cast<int>(std::distance(members.begin(), it));
     members.erase(it);
     pStratum->m_pConGroup = nullptr;
-    RecordCommand(new Cmd_ModifyConRelation(pGroup, Cmd_ModifyConRelation::Left, pStratum), QN_EXEC_NEW);
+    RecordCommand(new Cmd_ModifyConRelation(pGroup, Cmd_ModifyConRelation::Left, pStratum, nIndex), QN_EXEC_NEW);
     // A group never keeps fewer than two members.
     if (members.size() < 2) {
         while (!members.empty()) {

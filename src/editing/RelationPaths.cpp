@@ -72,8 +72,8 @@ bool CQuarnelDoc::ClearRelation(QNCRelation* pRelation)
             if (auto* pDummy = DynamicDowncast<QNCDummy>(pEnd))
                 if (EraseFirst(pDummy->m_aSubRelations, pSub))
                     RecordCommand(new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubRemoved, pSub), QN_EXEC_NEW);
-        SubRelationListRemove(pSub);
-        RecordCommand(new Cmd_SubRelation(pSub, Cmd_SubRelation::Deleted), QN_EXEC_NEW);
+        QNCSubRelation* pNext = SubRelationListRemove(pSub);
+        RecordCommand(new Cmd_SubRelation(pSub, Cmd_SubRelation::Deleted, pNext), QN_EXEC_NEW);
     }
     pRelation->m_aSubRelations.clear();
 

@@ -116,6 +116,9 @@ void CQuarnelDoc::EndTransaction()
     if (pOpen->HoldsOnlyLabels()) {
         m_lstUndo.pop_front();
         pOpen->Release(this, QN_RELEASE_FROM_UNDO);
+    } else {
+        // A change was made: the undone history cannot be redone over it.
+        ClearRedo();
     }
 }
 
@@ -149,15 +152,17 @@ void CQuarnelDoc::RecordCommand(Cmd_BaseCommand* pCommand, int nExecuteMode)
 {
     if (!pCommand)
         return;
-    if (nExecuteMode == QN_EXEC_NEW)
-        ClearRedo();
     // A new change outside any transaction has no undo step to go into: it stays applied and
     // the command is dropped, as when recording is off.
     bool noTarget = nExecuteMode == QN_EXEC_UNDO ? m_lstRedo.empty() : m_lstUndo.empty();
     if (!m_bRecordUndo || (nExecuteMode == QN_EXEC_NEW && m_nTransactionDepth == 0) || noTarget) {
+        if (nExecuteMode == QN_EXEC_NEW)
+            ClearRedo();
         pCommand->Release(this, nExecuteMode);
         return;
     }
+    // A recorded new change empties the redo list only when its transaction closes with it:
+    // a refused operation, rolled back, leaves the redo list as it was.
     std::list<Cmd_Composite*>& list = nExecuteMode == QN_EXEC_UNDO ? m_lstRedo : m_lstUndo;
     list.front()->Children().push_front(pCommand);
 }

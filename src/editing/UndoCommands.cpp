@@ -141,7 +141,8 @@ bool Cmd_ModifyStratum::Execute(CQuarnelDoc*, int)
         m_strLabel = std::move(old);
     }
     if (m_nCmdFlags & Comment) {
-        std::string old = p->GetComment(-1);
+        // Member 0's comment, the one set back (an equal set's whole comment joins them all).
+        std::string old = p->GetComment(0);
         p->SetComment(m_strComment, 0);
         m_strComment = std::move(old);
     }
@@ -332,16 +333,24 @@ bool Cmd_ConRelation::OnRelease(CQuarnelDoc* pDoc, int nReleaseMode)
 
 bool Cmd_ModifyConRelation::Execute(CQuarnelDoc*, int nExecuteMode)
 {
+    // A member comes back at the place it left, so that undo restores the member order.
+    auto& members = m_pGroup->m_lstMembers;
     if (DoesAdd(nExecuteMode, m_nCmdFlags, Joined, Left)) {
-        m_pGroup->m_lstMembers.push_back(m_pStratum);
+        auto at = members.end();
+        if (m_nIndex >= 0 && static_cast<size_t>(m_nIndex) < members.size())
+            at = std::next(members.begin(), m_nIndex);
+        members.insert(at, m_pStratum);
         m_pStratum->m_pConGroup = m_pGroup;
         return true;
     }
-    auto& members = m_pGroup->m_lstMembers;
-    auto it = std::find(members.begin(), members.end(), m_pStratum);
+    int nIndex = 0;
+    auto it = members.begin();
+    while (it != members.end() && *it != m_pStratum)
+        ++it, ++nIndex;
     if (it == members.end())
         return false;
     members.erase(it);
+    m_nIndex = nIndex;
     m_pStratum->m_pConGroup = nullptr;
     return true;
 }
@@ -350,15 +359,17 @@ bool Cmd_ModifyConRelation::Execute(CQuarnelDoc*, int nExecuteMode)
 
 bool Cmd_SubRelation::Execute(CQuarnelDoc* pDoc, int nExecuteMode)
 {
+    // A sub-relation comes back before the one that followed it, so that undo restores the
+    // list order.
     if (DoesAdd(nExecuteMode, m_nCmdFlags, Created, Deleted)) {
         if (m_pSub->m_posSubRelation)
             return false;
-        pDoc->SubRelationListAdd(m_pSub);
+        pDoc->SubRelationListInsert(pDoc->Resolve<QNCSubRelation>(m_refNext), m_pSub);
         return true;
     }
     if (!m_pSub->m_posSubRelation)
         return false;
-    pDoc->SubRelationListRemove(m_pSub);
+    m_refNext = QN_ElementRef(pDoc->SubRelationListRemove(m_pSub));
     return true;
 }
 

@@ -187,8 +187,8 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
         for (QNCSubRelation* sr : deadSubs) {
             if (!sr->m_posSubRelation)
                 continue;
-            doc.SubRelationListRemove(sr);
-            doc.RecordCommand(new Cmd_SubRelation(sr, 2), QN_EXEC_NEW);
+            QNCSubRelation* pNext = doc.SubRelationListRemove(sr);
+            doc.RecordCommand(new Cmd_SubRelation(sr, 2, pNext), QN_EXEC_NEW);
         }
     }
 

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/CObject.h"
@@ -322,6 +323,13 @@ public:
     // the reader that resolves them.
     void HoldIds(const CObject* pObject, std::vector<uint32_t> ids) { m_mapHeldIds[pObject] = std::move(ids); }
     std::vector<uint32_t> TakeHeldIds(const CObject* pObject);
+    // Objects read by a body of an older schema that stores none of their links to other
+    // elements, noted for the reader that rebuilds those links from the elements naming them.
+    void NoteLinksNotStored(const CObject* pObject) { m_setLinksNotStored.insert(pObject); }
+    bool LinksNotStored(const CObject* pObject) const
+    {
+        return !m_setLinksNotStored.empty() && m_setLinksNotStored.count(pObject) != 0;
+    }
 
     // ----- inside bodies -----
     // Awaitable forms of WriteObject and ReadObject for body coroutines: a new object's body
@@ -461,6 +469,7 @@ private:
     int m_nObjectSchema = -1;
     std::vector<CObject*> m_aCreated;
     std::unordered_map<const CObject*, std::vector<uint32_t>> m_mapHeldIds;
+    std::unordered_set<const CObject*> m_setLinksNotStored;
 
     // both
     uint32_t m_nNextIndex = 1;

@@ -220,13 +220,34 @@ void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
     RegisterElement(pSub, pSub);
 }
 
-void CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
+QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
 {
     if (!pSub->m_posSubRelation)
-        return;
-    m_lstSubRelations.erase(*pSub->m_posSubRelation);
+        return nullptr;
+    auto next = m_lstSubRelations.erase(*pSub->m_posSubRelation);
     pSub->m_posSubRelation.reset();
     UnregisterElement(pSub);
+    return next == m_lstSubRelations.end() ? nullptr : *next;
+}
+
+void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* pSub)
+{
+    auto before = pNext && pNext->m_posSubRelation ? *pNext->m_posSubRelation : m_lstSubRelations.end();
+    auto pos = m_lstSubRelations.insert(before, pSub);
+    pSub->m_posSubRelation = pos;
+    RegisterElement(pSub, pSub);
+    // The sequence numbers follow the list order. The former number fits between the
+    // neighbours when the list is as it was when the sub-relation left it; otherwise the
+    // list is numbered afresh.
+    const uint64_t nPrev = pos == m_lstSubRelations.begin() ? 0 : (*std::prev(pos))->m_nListSeq;
+    const auto next = std::next(pos);
+    if (next == m_lstSubRelations.end()) {
+        if (pSub->m_nListSeq <= nPrev)
+            pSub->m_nListSeq = m_nNextSubRelationSeq++;
+    } else if (pSub->m_nListSeq <= nPrev || pSub->m_nListSeq >= (*next)->m_nListSeq) {
+        for (QNCSubRelation* p : m_lstSubRelations)
+            p->m_nListSeq = m_nNextSubRelationSeq++;
+    }
 }
 
 void CQuarnelDoc::ConGroupListAdd(QNCConRelation* pGroup)

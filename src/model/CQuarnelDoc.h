@@ -129,7 +129,11 @@ public:
     void RelationListAdd(QNCRelation* pRelation);
     void RelationListRemove(QNCRelation* pRelation);
     void SubRelationListAdd(QNCSubRelation* pSub);
-    void SubRelationListRemove(QNCSubRelation* pSub);
+    // Returns the sub-relation that followed the removed one (nullptr: it was the last).
+    QNCSubRelation* SubRelationListRemove(QNCSubRelation* pSub);
+    // Puts a sub-relation that was in the list back before pNext (nullptr: at the end) with
+    // its former place in the list order (undo restores the order the track sweep follows).
+    void SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* pSub);
     void ConGroupListAdd(QNCConRelation* pGroup);
     void ConGroupListRemove(QNCConRelation* pGroup);
 

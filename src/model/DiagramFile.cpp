@@ -131,12 +131,19 @@ void RemoveFromLists(CQuarnelDoc& doc)
 // - the links between elements are mutual. Each link is checked from one side, the other
 //   side's count must match, and no array holds an entry twice, so both sides hold the same
 //   links.
+// In the current layout, elements of older schemas that store none of their links (bend
+// nodes and strata of schema 0, groups of schema 0) get them rebuilt from the elements that
+// name them, in list order, and are then checked like the others; the links of the
+// current schemas are never rebuilt.
 // The document owns the elements only when Finish passed; until then a failure takes them
 // out of the lists again (RemoveFromLists), and the archive frees them.
 class Committer
 {
 public:
-    Committer(CQuarnelDoc& doc, CArchive& ar) : m_doc(doc), m_ar(ar) {}
+    Committer(CQuarnelDoc& doc, CArchive& ar, bool bRebuildOlderLinks)
+        : m_doc(doc), m_ar(ar), m_bRebuildOlderLinks(bRebuildOlderLinks)
+    {
+    }
 
     void Node(CObject* pObject)
     {
@@ -154,33 +161,13 @@ public:
         if (p->m_nPosition < 0 || nWidth < 0 || p->m_nPosition + nWidth > kMaxNodeEnd ||
             m_nPackedWidth > kMaxPackedWidth)
             Inconsistent(m_ar);
-        if (s) {
-            // A relation stands once in the out-relations of its upper and once in the
-            // in-relations of its lower stratum.
-            for (const QNCRelation* r : s->m_aOutRelations)
-                if (r->m_pFrom != s)
-                    Inconsistent(m_ar);
-            for (const QNCRelation* r : s->m_aInRelations)
-                if (r->m_pTo != s)
-                    Inconsistent(m_ar);
-            if (HasDuplicate(s->m_aOutRelations) || HasDuplicate(s->m_aInRelations))
+        if (auto* c = DynamicDowncast<QNCComposite>(s))
+            if (c->m_aMemberLabels.size() != c->m_aMemberComments.size())
                 Inconsistent(m_ar);
-            m_nOut += s->m_aOutRelations.size();
-            m_nIn += s->m_aInRelations.size();
-            if (s->m_pConGroup)
-                ++m_nGrouped;
-            if (auto* c = DynamicDowncast<QNCComposite>(s))
-                if (c->m_aMemberLabels.size() != c->m_aMemberComments.size())
-                    Inconsistent(m_ar);
-        } else {
-            // A bend node lists exactly the sub-relations that end at it.
-            for (const QNCSubRelation* sub : d->m_aSubRelations)
-                if (sub->m_pEndA != d && sub->m_pEndB != d)
-                    Inconsistent(m_ar);
-            if (HasDuplicate(d->m_aSubRelations))
-                Inconsistent(m_ar);
-            m_nBendLinks += d->m_aSubRelations.size();
-        }
+        if (StoredWithoutLinks(p))
+            m_aRebuilt.push_back(p);  // linked and checked once every list is read
+        else
+            NodeLinks(s, d);
     }
 
     // A relation joins two different strata, and it and the sub-relations of its path list
@@ -212,14 +199,22 @@ public:
         m_nEndLinks += (DynamicDowncast<QNCDummy>(sub->m_pEndA) ? 1 : 0) + (DynamicDowncast<QNCDummy>(sub->m_pEndB) ? 1 : 0);
     }
 
-    // A group lists exactly the strata that name it.
+    // A group lists exactly the strata that name it. (The groups come after the node list,
+    // so every stratum of the file is known by then.)
     void Group(CObject* pObject)
     {
         QNCConRelation* g = Require<QNCConRelation>(pObject, m_ar);
         Enter(g, g->m_posGroup, [&](QNCConRelation* q) { m_doc.ConGroupListAdd(q); }, m_ar);
-        for (const QNCStratum* s : g->m_lstMembers)
-            if (s->m_pConGroup != g)
+        if (StoredWithoutLinks(g))
+            RebuildMembers(g);
+        for (QNCStratum* s : g->m_lstMembers) {
+            if (s->m_pConGroup == g)
+                continue;
+            // A stratum stored without its group is counted when its links are checked.
+            if (s->m_pConGroup || !StoredWithoutLinks(s))
                 Inconsistent(m_ar);
+            s->m_pConGroup = g;
+        }
         if (HasDuplicate(g->m_lstMembers))
             Inconsistent(m_ar);
         m_nMembers += g->m_lstMembers.size();
@@ -229,6 +224,8 @@ public:
     // document owns the elements.
     void Finish()
     {
+        if (!m_aRebuilt.empty())
+            RebuildNodeLinks();
         const size_t nRelations = m_doc.m_lstRelations.size();
         if (m_nOut != nRelations || m_nIn != nRelations)
             Inconsistent(m_ar);
@@ -242,13 +239,81 @@ public:
     }
 
 private:
+    bool StoredWithoutLinks(const CObject* p) const { return m_bRebuildOlderLinks && m_ar.LinksNotStored(p); }
+
+    void NodeLinks(const QNCStratum* s, const QNCDummy* d)
+    {
+        if (s) {
+            // A relation stands once in the out-relations of its upper and once in the
+            // in-relations of its lower stratum.
+            for (const QNCRelation* r : s->m_aOutRelations)
+                if (r->m_pFrom != s)
+                    Inconsistent(m_ar);
+            for (const QNCRelation* r : s->m_aInRelations)
+                if (r->m_pTo != s)
+                    Inconsistent(m_ar);
+            if (HasDuplicate(s->m_aOutRelations) || HasDuplicate(s->m_aInRelations))
+                Inconsistent(m_ar);
+            m_nOut += s->m_aOutRelations.size();
+            m_nIn += s->m_aInRelations.size();
+            if (s->m_pConGroup)
+                ++m_nGrouped;
+        } else {
+            // A bend node lists exactly the sub-relations that end at it.
+            for (const QNCSubRelation* sub : d->m_aSubRelations)
+                if (sub->m_pEndA != d && sub->m_pEndB != d)
+                    Inconsistent(m_ar);
+            if (HasDuplicate(d->m_aSubRelations))
+                Inconsistent(m_ar);
+            m_nBendLinks += d->m_aSubRelations.size();
+        }
+    }
+
+    // A group stored without members: the strata that name it, in node-list order.
+    void RebuildMembers(QNCConRelation* g)
+    {
+        if (!m_bNamingKnown) {
+            for (QNCObject* p : m_doc.m_lstNodes)
+                if (auto* s = DynamicDowncast<QNCStratum>(p); s && s->m_pConGroup && StoredWithoutLinks(s->m_pConGroup))
+                    m_mapNaming[s->m_pConGroup].push_back(s);
+            m_bNamingKnown = true;
+        }
+        auto it = m_mapNaming.find(g);
+        if (it != m_mapNaming.end())
+            g->m_lstMembers.assign(it->second.begin(), it->second.end());
+    }
+
+    // Strata stored without relations take those that name them, bend nodes stored without
+    // sub-relations those that end at them, in list order; then their links are checked.
+    void RebuildNodeLinks()
+    {
+        for (QNCRelation* r : m_doc.m_lstRelations) {
+            if (StoredWithoutLinks(r->m_pFrom))
+                r->m_pFrom->m_aOutRelations.push_back(r);
+            if (StoredWithoutLinks(r->m_pTo))
+                r->m_pTo->m_aInRelations.push_back(r);
+        }
+        for (QNCSubRelation* sub : m_doc.m_lstSubRelations)
+            for (QNCObject* end : {sub->m_pEndA, sub->m_pEndB})
+                if (auto* d = DynamicDowncast<QNCDummy>(end); d && StoredWithoutLinks(d))
+                    d->m_aSubRelations.push_back(sub);
+        for (QNCObject* p : m_aRebuilt) {
+            auto* s = DynamicDowncast<QNCStratum>(p);
+            NodeLinks(s, s ? nullptr : DynamicDowncast<QNCDummy>(p));
+        }
+    }
+
     CQuarnelDoc& m_doc;
     CArchive& m_ar;
+    const bool m_bRebuildOlderLinks;
     Membership m_membership;
     int32_t m_nPrevLevel = 0;
     int64_t m_nPackedWidth = 0;
     size_t m_nOut = 0, m_nIn = 0, m_nGrouped = 0, m_nBendLinks = 0, m_nPathLinks = 0, m_nSubLinks = 0,
            m_nEndLinks = 0, m_nMembers = 0;
+    std::vector<QNCObject*> m_aRebuilt;
+    bool m_bNamingKnown = false;
+    std::unordered_map<const QNCConRelation*, std::vector<QNCStratum*>> m_mapNaming;
 };
 
 // ----- current layout -----
@@ -454,11 +519,13 @@ void CQuarnelDoc::Serialize(CArchive& ar)
         ar.SetDocument(this);
     m_nNextConGroup = 1;  // groups stored without a label count from 1 in every read
 
-    Committer commit(*this, ar);
     try {
         uint32_t first = ar.ReadDWord();
         uint32_t second = ar.ReadDWord();
-        if (first == 0 && second == 0) {
+        const bool bCurrentLayout = first == 0 && second == 0;
+        // The id-based reader links every element itself.
+        Committer commit(*this, ar, bCurrentLayout);
+        if (bCurrentLayout) {
             ReadCurrentLayout(*this, ar, commit);
         } else {
             LoadedElements elements;

@@ -111,6 +111,7 @@ CArchiveTask QN_DummyBody(CObject* pObject, CArchive& ar)
         for (uint32_t& id : ids)
             id = ar.ReadDWord();
         ar.HoldIds(p, std::move(ids));
+        ar.NoteLinksNotStored(p);
         break;
     }
     default:
@@ -170,6 +171,7 @@ CArchiveTask QN_StratumBody(CObject* pObject, CArchive& ar)
         ar.Skip(4);
         SkipValues(ar);
         SkipValues(ar);
+        ar.NoteLinksNotStored(p);
         break;
     default:
         Fail(CArchiveException::badSchema, ar);
@@ -296,6 +298,7 @@ CArchiveTask QN_ConRelationBody(CObject* pObject, CArchive& ar)
     case 0:
         ar.Skip(4);
         SkipValues(ar);
+        ar.NoteLinksNotStored(p);
         break;
     default:
         Fail(CArchiveException::badSchema, ar);

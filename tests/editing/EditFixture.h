@@ -68,6 +68,29 @@ public:
         return out;
     }
 
+    // The orders undo must restore besides the diagram: the sub-relation list (with the
+    // track of each slanted segment, which the sweep derives from that order; a vertical
+    // segment keeps whatever track it had) and every group's members, groups by label.
+    std::string Orders()
+    {
+        std::map<const CObject*, int> index;
+        for (const QNCObject* p : doc.m_lstNodes)
+            index.emplace(p, static_cast<int>(index.size()));
+        std::string out = "segments";
+        for (const QNCSubRelation* s : doc.m_lstSubRelations) {
+            out += " " + std::to_string(index[s->m_pEndA]) + "-" + std::to_string(index[s->m_pEndB]);
+            if (s->m_pEndA->m_nPosition + s->m_pEndA->GetWidth() / 2 != s->m_pEndB->m_nPosition + s->m_pEndB->GetWidth() / 2)
+                out += " T" + std::to_string(s->m_nTrack);
+        }
+        std::map<std::string, std::string> groups;
+        for (const QNCConRelation* g : doc.m_lstConGroups)
+            for (const QNCStratum* m : g->m_lstMembers)
+                groups[g->m_strLabel] += " " + std::to_string(index[m]);
+        for (const auto& [label, members] : groups)
+            out += "\ngroup " + label + ":" + members;
+        return out + "\n";
+    }
+
     // Whether every gap's track count and every segment's track is what a full recompute
     // gives in the present state.
     std::string StaleTracks()
@@ -108,18 +131,21 @@ public:
         EXPECT_EQ(Snapshot(bWithTracks), after);
     }
 
-    // Expects a refusal that changed nothing: same diagram, same undo list.
+    // Expects a refusal that changed nothing: same diagram, same undo and redo lists.
     template <class Op>
     void ExpectRefusedUnchanged(Op op)
     {
         const std::string before = Snapshot(true);
-        const size_t nUndo = doc.m_lstUndo.size();
+        const size_t nUndo = doc.m_lstUndo.size(), nRedo = doc.m_lstRedo.size();
         const Cmd_Composite* pHead = doc.m_lstUndo.empty() ? nullptr : doc.m_lstUndo.front();
+        const Cmd_Composite* pRedoHead = doc.m_lstRedo.empty() ? nullptr : doc.m_lstRedo.front();
         EXPECT_FALSE(op());
         EXPECT_EQ(CheckInvariants(doc), "");
         EXPECT_EQ(Snapshot(true), before);
         EXPECT_EQ(doc.m_lstUndo.size(), nUndo);
         EXPECT_EQ(doc.m_lstUndo.empty() ? nullptr : doc.m_lstUndo.front(), pHead);
+        EXPECT_EQ(doc.m_lstRedo.size(), nRedo);
+        EXPECT_EQ(doc.m_lstRedo.empty() ? nullptr : doc.m_lstRedo.front(), pRedoHead);
         EXPECT_EQ(doc.m_nTransactionDepth, 0);
     }
 

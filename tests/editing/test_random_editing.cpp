@@ -127,7 +127,7 @@ protected:
 TEST_P(RandomEditing, EveryStepCanBeUndoneAndRedone)
 {
     // history[k]: the diagram while the undo list holds k steps.
-    std::vector<std::string> history{Snapshot()};
+    std::vector<std::string> history{Snapshot() + Orders()};
     int nRefused = 0, nUndone = 0;
     for (int step = 0; step < 400; ++step) {
         const size_t k = doc.m_lstUndo.size();
@@ -152,7 +152,7 @@ TEST_P(RandomEditing, EveryStepCanBeUndoneAndRedone)
         ASSERT_EQ(doc.m_nTransactionDepth, 0);
         ASSERT_EQ(StaleTracks(), "");
         const size_t k2 = doc.m_lstUndo.size();
-        const std::string now = Snapshot();
+        const std::string now = Snapshot() + Orders();
         if (name == "Undo") {
             ASSERT_EQ(k2, k - 1);
             ASSERT_EQ(now, history[k2]);
@@ -180,12 +180,12 @@ TEST_P(RandomEditing, EveryStepCanBeUndoneAndRedone)
     while (doc.CanUndo()) {
         ASSERT_TRUE(doc.Undo());
         ASSERT_EQ(CheckInvariants(doc), "");
-        ASSERT_EQ(Snapshot(), history[doc.m_lstUndo.size()]) << "undo to " << doc.m_lstUndo.size();
+        ASSERT_EQ(Snapshot() + Orders(), history[doc.m_lstUndo.size()]) << "undo to " << doc.m_lstUndo.size();
     }
     while (doc.CanRedo()) {
         ASSERT_TRUE(doc.Redo());
         ASSERT_EQ(CheckInvariants(doc), "");
-        ASSERT_EQ(Snapshot(), history[doc.m_lstUndo.size()]) << "redo to " << doc.m_lstUndo.size();
+        ASSERT_EQ(Snapshot() + Orders(), history[doc.m_lstUndo.size()]) << "redo to " << doc.m_lstUndo.size();
     }
     EXPECT_EQ(doc.m_lstUndo.size() + 1, history.size());
 }

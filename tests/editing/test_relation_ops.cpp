@@ -89,6 +89,9 @@ const CheckCase kCheckCases[] = {
      QN_ERR_CYCLE, 40016, {}, "D l A=B l C l D"},
     {"equal: X later than a member of Y's group", {"A@0,1", "R@2,1", "B@4,1"}, {"A>R", "B~R"}, "A=B", QN_ERR_CYCLE,
      40016, {}, "R c A=B l R"},
+    // A path that cannot be built.
+    {"later on one level, not neighbours", {"A@1,1", "B@1,10", "C@1,20"}, {}, "A>C", QN_ERR_PLACEMENT, 40025,
+     {"A", "C"}, "(none)"},
 };
 
 }  // namespace
@@ -103,8 +106,12 @@ TEST_P(RelationChecks, RefusalsLeaveTheirErrorAndChangeNothing)
     Strata(c.strata);
     for (const std::string& step : c.before)
         ASSERT_TRUE(Request(step)) << step;
+    // An undone step, which the refusal leaves to be redone.
+    ASSERT_TRUE(S(9, 1, "Z"));
+    ASSERT_TRUE(doc.Undo());
     doc.DeleteError();
     ExpectRefusedUnchanged([&] { return Request(c.request) != nullptr; });
+    EXPECT_TRUE(doc.Redo());
     QN_Error* e = doc.PeekError();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->m_nKind, c.kind);
@@ -175,6 +182,31 @@ TEST_F(RelationOps, TwoGroupsMadeContemporaryMergeAndARefusalRestoresBoth)
     ASSERT_TRUE(g3);
     EXPECT_EQ(Members(g3), (std::vector<QNCStratum*>{(*this)["E"], (*this)["F"], (*this)["B"], (*this)["A"]}));
     EXPECT_EQ(doc.m_lstConGroups.size(), 2u);
+}
+
+TEST_F(RelationOps, UndoAndAbortPutAMemberBackAtItsPlaceInTheGroup)
+{
+    Strata({"A@0,1", "B@0,10", "C@0,20", "D@0,30"});
+    ASSERT_TRUE(Request("A~B"));
+    ASSERT_TRUE(Request("A~C"));
+    auto* g = DynamicDowncast<QNCConRelation>(Request("A~D"));
+    ASSERT_TRUE(g);
+    const std::vector<QNCStratum*> order = Members(g);
+    ASSERT_TRUE(doc.RemoveFromConGroup((*this)["B"]));
+    ASSERT_TRUE(doc.DeleteStratum((*this)["C"], false));
+    EXPECT_EQ(Members(g), (std::vector<QNCStratum*>{(*this)["A"], (*this)["D"]}));
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Members(g), order);
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Members(g), order);
+
+    // An aborted transaction, as when the Equal Strata dialog is cancelled.
+    doc.BeginTransaction("test");
+    ASSERT_TRUE(doc.RemoveFromConGroup((*this)["C"]));
+    doc.AbortTransaction();
+    EXPECT_EQ(Members(g), order);
 }
 
 TEST_F(RelationOps, LeavingAGroupOfTwoDissolvesItAndItsNumberIsNotGivenAgain)
@@ -291,8 +323,14 @@ TEST_F(RelationOps, DeletingRelationsRestoresThemOnUndo)
     ASSERT_TRUE(Request("C>B"));
     ASSERT_TRUE(Request("B>D"));
     ASSERT_TRUE(Request("B~C") == nullptr);  // C is later than B
+    auto segments = [&] { return std::vector<QNCSubRelation*>(doc.m_lstSubRelations.begin(), doc.m_lstSubRelations.end()); };
+    const std::vector<QNCSubRelation*> order = segments();
     ExpectUndoRedo([&] { return doc.DeleteRelation(r); });
     EXPECT_EQ(doc.m_lstRelations.size(), 2u);
+    // Undo puts the segments back at their places in the list (A>B's stand first).
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(segments(), order);
+    ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(StaleTracks(), "");
     ExpectUndoRedo([&] { return doc.DeleteAllRelations((*this)["B"]); });
     EXPECT_TRUE(doc.m_lstRelations.empty());

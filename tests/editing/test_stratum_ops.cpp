@@ -199,6 +199,19 @@ TEST_F(StratumOps, MovingUpRecomputesTheGapsBelowTheLevelLeft)
     EXPECT_EQ(doc.m_aTrackCount[5], 0u);
 }
 
+TEST_F(StratumOps, AnEqualSetsCommentChangeSwapsItsFirstMembersCommentOnly)
+{
+    auto* set = static_cast<QNCComposite*>(Equal(S(1, 1, "A"), S(1, 10, "B")));
+    ASSERT_TRUE(set);
+    ExpectUndoRedo([&] { return doc.ModifyStratum(set, "A=B", "new", 20, 20); });
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(set->m_aMemberComments, (std::vector<std::string>{"c-A", "c-B"}));
+        ASSERT_TRUE(doc.Redo());
+        EXPECT_EQ(set->m_aMemberComments, (std::vector<std::string>{"new", "c-B"}));
+    }
+}
+
 TEST_F(StratumOps, SetMemberLabelRenamesOneMemberAndRefusesOtherIndexes)
 {
     QNCStratum* a = S(1, 1, "A");

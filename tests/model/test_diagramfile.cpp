@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -86,6 +87,28 @@ QNCStratum* NodeAt(CQuarnelDoc& doc, size_t i)
     auto it = doc.m_lstNodes.begin();
     std::advance(it, i);
     return DynamicDowncast<QNCStratum>(*it);
+}
+
+struct Edit
+{
+    size_t offset;
+    Bytes expect;   // the bytes found there (checked, so that the table keeps to the fixture)
+    Bytes replace;  // what stands there instead
+};
+
+Bytes Apply(Bytes data, const std::vector<Edit>& edits)
+{
+    // From the last offset to the first, so that earlier offsets stay valid.
+    std::vector<Edit> sorted = edits;
+    std::sort(sorted.begin(), sorted.end(), [](const Edit& x, const Edit& y) { return x.offset > y.offset; });
+    for (const Edit& e : sorted) {
+        EXPECT_LE(e.offset + e.expect.size(), data.size());
+        EXPECT_EQ(Bytes(data.begin() + e.offset, data.begin() + e.offset + e.expect.size()), e.expect)
+            << "at " << e.offset;
+        data.erase(data.begin() + e.offset, data.begin() + e.offset + e.expect.size());
+        data.insert(data.begin() + e.offset, e.replace.begin(), e.replace.end());
+    }
+    return data;
 }
 
 // ----- fixtures that open and save back -----
@@ -224,6 +247,29 @@ TEST_F(DiagramFileTest, OlderSchemasOpenAndSaveInTheCurrentOnes)
     EXPECT_EQ(StoreBytes(doc), Fixture("small.qn"));
 }
 
+TEST_F(DiagramFileTest, OlderElementsWithoutLinksAreLinkedFromTheElementsNamingThem)
+{
+    // Bend nodes, strata and groups of schema 0 store none of their links; each fixture is
+    // the diagram of a current one and saves to it (the group of schema 0 has no label).
+    const struct
+    {
+        const char* fixture;
+        Bytes saved;
+    } cases[] = {
+        {"equal-set-old-bends.qn", Fixture("equal-set.qn")},
+        {"small-old-strata.qn", Fixture("small.qn")},
+        {"small-old-group.qn", Apply(Fixture("small.qn"), {{337, {0x01, 0x31}, {0x00}}})},
+    };
+    for (const auto& c : cases) {
+        m_ui.m_boxes.clear();
+        CQuarnelDoc doc;
+        ASSERT_TRUE(Open(doc, Fixture(c.fixture))) << c.fixture;
+        EXPECT_TRUE(m_ui.m_boxes.empty()) << c.fixture;
+        EXPECT_EQ(CheckInvariants(doc), "") << c.fixture;
+        EXPECT_EQ(StoreBytes(doc), c.saved) << c.fixture;
+    }
+}
+
 TEST_F(DiagramFileTest, OldLayoutOpens)
 {
     CQuarnelDoc doc;
@@ -340,34 +386,12 @@ TEST_F(DiagramFileTest, ZeroLengthFileIsANewDiagram)
 
 // ----- refused files -----
 
-struct Edit
-{
-    size_t offset;
-    Bytes expect;   // the bytes found there (checked, so that the table keeps to the fixture)
-    Bytes replace;  // what stands there instead
-};
-
 struct Damage
 {
     const char* name;
     const char* fixture;
     std::vector<Edit> edits;
 };
-
-Bytes Apply(Bytes data, const std::vector<Edit>& edits)
-{
-    // From the last offset to the first, so that earlier offsets stay valid.
-    std::vector<Edit> sorted = edits;
-    std::sort(sorted.begin(), sorted.end(), [](const Edit& x, const Edit& y) { return x.offset > y.offset; });
-    for (const Edit& e : sorted) {
-        EXPECT_LE(e.offset + e.expect.size(), data.size());
-        EXPECT_EQ(Bytes(data.begin() + e.offset, data.begin() + e.offset + e.expect.size()), e.expect)
-            << "at " << e.offset;
-        data.erase(data.begin() + e.offset, data.begin() + e.offset + e.expect.size());
-        data.insert(data.begin() + e.offset, e.replace.begin(), e.replace.end());
-    }
-    return data;
-}
 
 // The bytes of a bend node on level 2 without sub-relations, as a new object.
 Bytes LoneBendNode()
@@ -460,7 +484,8 @@ TEST_F(DiagramFileTest, DamagedFilesAreRefused)
 TEST_F(DiagramFileTest, EveryCutShortFileIsRefused)
 {
     // Read in memory (the open path's handling of the failure is shown above).
-    for (const char* name : {"small.qn", "equal-set.qn", "old-layout.qn", "old-layout-bend.qn", "small-old-schemas.qn"}) {
+    for (const char* name : {"small.qn", "equal-set.qn", "old-layout.qn", "old-layout-bend.qn", "small-old-schemas.qn",
+                             "equal-set-old-bends.qn", "small-old-group.qn", "small-old-strata.qn"}) {
         const Bytes file = Fixture(name);
         for (size_t n = 1; n < file.size(); ++n) {
             CQuarnelDoc doc;
@@ -675,6 +700,99 @@ TEST_F(DiagramFileTest, FailedSaveLeavesTheTargetIntact)
     EXPECT_EQ(ReadFile(target), original);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(FilesInFolder(), 2u);  // the temporary file is gone
+}
+
+// Runs f as a user without privileges and returns its result: root may write any file, so
+// when the tests run as root, f runs in a child process that has given root up. 77: no
+// other user could be taken.
+int AsUnprivilegedUser(const std::function<int()>& f)
+{
+    if (::geteuid() != 0)
+        return f();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(77);
+        ::_exit(f());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(DiagramFileTest, SaveRefusesATargetTheUserMayNotWrite)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    const Bytes original = Fixture("equal-set.qn");
+    std::string target = Put("target.qn", original);
+    ::chmod(target.c_str(), 0444);
+    ::chmod(m_dir.c_str(), 0777);  // the folder would take a new file
+    doc.SetModifiedFlag(true);
+    const int result = AsUnprivilegedUser([&] {
+        if (doc.OnSaveDocument(target))
+            return 1;
+        return m_ui.m_boxes.size() == 1 && m_ui.m_boxes[0].text == "Access to " + target + " was denied." ? 0 : 2;
+    });
+    ::chmod(m_dir.c_str(), 0700);
+    if (result == 77)
+        GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(target), original);
+    EXPECT_EQ(FilesInFolder(), 2u);  // no temporary file left
+}
+
+TEST_F(DiagramFileTest, SaveWritesInPlaceWhereTheFolderTakesNoNewFile)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    std::string target = Put("target.qn", Fixture("equal-set.qn"));
+    ::chmod(target.c_str(), 0666);
+    struct stat before{};
+    ::stat(target.c_str(), &before);
+    ::chmod(m_dir.c_str(), 0555);
+    doc.SetModifiedFlag(true);
+    const int result = AsUnprivilegedUser([&] { return doc.OnSaveDocument(target) && m_ui.m_boxes.empty() ? 0 : 1; });
+    ::chmod(m_dir.c_str(), 0700);
+    if (result == 77)
+        GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(target), Fixture("small.qn"));
+    struct stat after{};
+    ::stat(target.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(DiagramFileTest, SaveRemovesTheTemporaryFilesOfKilledSaves)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    std::string target = Put("target.qn", {1, 2, 3});
+    Put(".target.qn.0123456789abcdef.tmp", {4});
+    // Not names a save of target.qn makes: kept.
+    const char* others[] = {".target.qn.0123456789ABCDEF.tmp", ".target.qn.keep.tmp", ".source.qn.0123456789abcdef.tmp",
+                            ".target.qn.0123456789abcdef.tmp.old"};
+    for (const char* name : others)
+        Put(name, {5});
+    ASSERT_TRUE(doc.OnSaveDocument(target));
+    EXPECT_FALSE(fs::exists(m_dir / ".target.qn.0123456789abcdef.tmp"));
+    for (const char* name : others)
+        EXPECT_TRUE(fs::exists(m_dir / name)) << name;
+    EXPECT_EQ(ReadFile(target), Fixture("small.qn"));
+}
+
+TEST_F(DiagramFileTest, OpeningWhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = (m_dir / "pipe.qn").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), m_dir.string()}) {
+        m_ui.m_boxes.clear();
+        CQuarnelDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << path;
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u) << path;
+        EXPECT_EQ(m_ui.m_boxes[0].text, "Access to " + path + " was denied.");
+    }
 }
 
 TEST_F(DiagramFileTest, SaveIntoAMissingFolderFails)
