@@ -1,0 +1,160 @@
+#include "layout/LayeredView.h"
+
+#include <algorithm>
+
+#include "layout/LayoutNeighbours.h"
+#include "model/CQuarnelDoc.h"
+
+QN_LayeredView::QN_LayeredView(CQuarnelDoc& doc) : m_doc(doc) { Build(0, doc.m_nLevels - 1); }
+
+QN_LayeredView::QN_LayeredView(CQuarnelDoc& doc, int32_t nFirst, int32_t nLast) : m_doc(doc) { Build(nFirst, nLast); }
+
+void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
+{
+    CQuarnelDoc& doc = m_doc;
+    m_nLevels = std::max(doc.m_nLevels, 0);
+    m_nFirst = std::max(nFirst, 0);
+    m_nLast = std::min({nLast, m_nLevels - 1, static_cast<int32_t>(doc.m_aLevelIndex.size()) - 1});
+    if (m_nLast < m_nFirst) {
+        m_nFirst = 0;
+        m_nLast = -1;
+    }
+
+    // The nodes level by level. Each node's scratch entry 1 becomes its 1-based place in its
+    // level, by which its neighbours find its number below.
+    m_aLevelStart.clear();
+    for (int32_t L = m_nFirst; L <= m_nLast; ++L) {
+        m_aLevelStart.push_back(static_cast<uint32_t>(m_apNode.size()));
+        const QN_LevelRange& range = doc.m_aLevelIndex[L];
+        if (range.IsEmpty())
+            continue;
+        uint32_t k = 0;
+        for (QNNodePos it = *range.first;; ++it) {
+            QNCObject* p = *it;
+            QN_EnsureScratch(p, 3);
+            p->m_aScratch[1] = ++k;
+            m_apNode.push_back(p);
+            if (it == *range.last)
+                break;
+        }
+    }
+    m_aLevelStart.push_back(static_cast<uint32_t>(m_apNode.size()));
+
+    const size_t n = m_apNode.size();
+    m_aOrder.resize(n);
+    m_aLevel.resize(n);
+    m_aIndex.resize(n);
+    m_aPosition.resize(n);
+    m_aWidth.resize(n);
+    m_aFlags.resize(n);
+    m_aRelations.resize(n);
+    m_aUpperStart.assign(1, 0);
+    m_aLowerStart.assign(1, 0);
+    m_aUpper.clear();
+    m_aLower.clear();
+    m_aUpper.reserve(n);
+    m_aLower.reserve(n);
+
+    // The number of a node on a level of the view, from its place; -1 for other levels.
+    auto numberOf = [&](const QNCObject* m) -> int64_t {
+        const int32_t L = m->m_nLevel;
+        if (L < m_nFirst || L > m_nLast || m->m_aScratch.size() < 2)
+            return -1;
+        const uint32_t start = m_aLevelStart[L - m_nFirst];
+        const uint32_t k = m->m_aScratch[1];
+        if (k == 0 || k > m_aLevelStart[L - m_nFirst + 1] - start)
+            return -1;
+        return start + k - 1;
+    };
+
+    for (uint32_t v = 0; v < n; ++v) {
+        QNCObject* p = m_apNode[v];
+        const int32_t L = p->m_nLevel;
+        m_aOrder[v] = v;
+        m_aLevel[v] = L;
+        m_aIndex[v] = p->m_aScratch[1] - 1;
+        m_aPosition[v] = p->m_nPosition;
+        m_aWidth[v] = p->GetWidth();
+        m_aFlags[v] = p->m_nFlags;
+        const QNCStratum* s = QN_AsStratum(p);
+        m_aRelations[v] = s ? static_cast<int32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : -1;
+        QN_ForEachNeighbour(p, [&](const QNCObject* m) {
+            if (m->m_nLevel == L - 1) {
+                if (const int64_t u = numberOf(m); u >= 0)
+                    m_aUpper.push_back(static_cast<uint32_t>(u));
+            } else if (m->m_nLevel == L + 1) {
+                if (const int64_t w = numberOf(m); w >= 0)
+                    m_aLower.push_back(static_cast<uint32_t>(w));
+            }
+        });
+        m_aUpperStart.push_back(static_cast<uint32_t>(m_aUpper.size()));
+        m_aLowerStart.push_back(static_cast<uint32_t>(m_aLower.size()));
+    }
+}
+
+std::span<const uint32_t> QN_LayeredView::Level(int32_t L) const
+{
+    if (L < m_nFirst || L > m_nLast)
+        return {};
+    const uint32_t start = m_aLevelStart[L - m_nFirst];
+    return {m_aOrder.data() + start, m_aLevelStart[L - m_nFirst + 1] - start};
+}
+
+void QN_LayeredView::SetLevelOrder(int32_t L, std::span<const uint32_t> order)
+{
+    const uint32_t start = m_aLevelStart[L - m_nFirst];
+    for (uint32_t k = 0; k < order.size(); ++k) {
+        m_aOrder[start + k] = order[k];
+        m_aIndex[order[k]] = k;
+    }
+}
+
+void QN_LayeredView::LevelPlaces(int32_t L, std::vector<int32_t>& positions, std::vector<int32_t>& widths,
+                                 std::vector<int32_t>& flags) const
+{
+    positions.clear();
+    widths.clear();
+    flags.clear();
+    for (const uint32_t v : Level(L)) {
+        positions.push_back(m_aPosition[v]);
+        widths.push_back(m_aWidth[v]);
+        flags.push_back(m_aFlags[v]);
+    }
+}
+
+void QN_LayeredView::SetLevelPositions(int32_t L, std::span<const int32_t> positions)
+{
+    const std::span<const uint32_t> level = Level(L);
+    for (size_t k = 0; k < level.size(); ++k)
+        m_aPosition[level[k]] = positions[k];
+}
+
+std::span<const uint32_t> QN_LayeredView::Neighbours(uint32_t v, int32_t nLevel) const
+{
+    if (nLevel == m_aLevel[v] - 1)
+        return {m_aUpper.data() + m_aUpperStart[v], m_aUpperStart[v + 1] - m_aUpperStart[v]};
+    if (nLevel == m_aLevel[v] + 1)
+        return {m_aLower.data() + m_aLowerStart[v], m_aLowerStart[v + 1] - m_aLowerStart[v]};
+    return {};
+}
+
+void QN_LayeredView::WriteBack()
+{
+    CQuarnelDoc& doc = m_doc;
+    QNNodeList& list = doc.m_lstNodes;
+    for (int32_t L = m_nFirst; L <= m_nLast; ++L) {
+        const std::span<const uint32_t> level = Level(L);
+        // The nodes were numbered in list order: a level whose order is still ascending has
+        // not changed.
+        if (level.empty() || std::is_sorted(level.begin(), level.end()))
+            continue;
+        QN_LevelRange& range = doc.m_aLevelIndex[L];
+        const QNNodePos after = std::next(*range.last);
+        for (const uint32_t v : level)
+            list.splice(after, list, *m_apNode[v]->m_posNode);
+        range.first = *m_apNode[level.front()]->m_posNode;
+        range.last = *m_apNode[level.back()]->m_posNode;
+    }
+    for (size_t v = 0; v < m_apNode.size(); ++v)
+        m_apNode[v]->m_nPosition = m_aPosition[v];
+}
