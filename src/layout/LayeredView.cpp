@@ -20,9 +20,21 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
         m_nLast = -1;
     }
 
-    // The nodes level by level. Each node's scratch entry 1 becomes its 1-based place in its
-    // level, by which its neighbours find its number below.
+    // Three sweeps, each a short loop whose steps do not wait for one another, so that the
+    // reads of scattered elements overlap. First the nodes level by level with their own
+    // fields and their neighbours' addresses; each node's scratch entry 1 becomes its 1-based
+    // place in its level, by which its neighbours find its number in the second sweep.
     m_aLevelStart.clear();
+    m_apNode.clear();
+    m_aOrder.clear();
+    m_aLevel.clear();
+    m_aIndex.clear();
+    m_aPosition.clear();
+    m_aWidth.clear();
+    m_aFlags.clear();
+    m_aRelations.clear();
+    std::vector<const QNCObject*> found;
+    std::vector<uint32_t> foundStart(1, 0);
     for (int32_t L = m_nFirst; L <= m_nLast; ++L) {
         m_aLevelStart.push_back(static_cast<uint32_t>(m_apNode.size()));
         const QN_LevelRange& range = doc.m_aLevelIndex[L];
@@ -32,61 +44,57 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
         for (QNNodePos it = *range.first;; ++it) {
             QNCObject* p = *it;
             QN_EnsureScratch(p, 3);
-            p->m_aScratch[1] = ++k;
+            p->m_aScratch[1] = k + 1;
+            m_aOrder.push_back(static_cast<uint32_t>(m_apNode.size()));
             m_apNode.push_back(p);
+            m_aLevel.push_back(L);
+            m_aIndex.push_back(k++);
+            m_aPosition.push_back(p->m_nPosition);
+            m_aWidth.push_back(p->GetWidth());
+            m_aFlags.push_back(p->m_nFlags);
+            const QNCStratum* s = QN_AsStratum(p);
+            m_aRelations.push_back(s ? static_cast<int32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : -1);
+            QN_ForEachNeighbour(p, [&](const QNCObject* m) { found.push_back(m); });
+            foundStart.push_back(static_cast<uint32_t>(found.size()));
             if (it == *range.last)
                 break;
         }
     }
     m_aLevelStart.push_back(static_cast<uint32_t>(m_apNode.size()));
-
     const size_t n = m_apNode.size();
-    m_aOrder.resize(n);
-    m_aLevel.resize(n);
-    m_aIndex.resize(n);
-    m_aPosition.resize(n);
-    m_aWidth.resize(n);
-    m_aFlags.resize(n);
-    m_aRelations.resize(n);
+
+    // A neighbour's number from its level and place; none for a level outside the view.
+    constexpr uint32_t kNone = UINT32_MAX;
+    std::vector<uint32_t> number(found.size());
+    for (size_t k = 0; k < found.size(); ++k) {
+        const QNCObject* m = found[k];
+        const int32_t L = m->m_nLevel;
+        number[k] = kNone;
+        if (L < m_nFirst || L > m_nLast || m->m_aScratch.size() < 2)
+            continue;
+        const uint32_t start = m_aLevelStart[L - m_nFirst];
+        const uint32_t place = m->m_aScratch[1];
+        if (place != 0 && place <= m_aLevelStart[L - m_nFirst + 1] - start)
+            number[k] = start + place - 1;
+    }
+
+    // Then the split into the neighbours above and below.
     m_aUpperStart.assign(1, 0);
     m_aLowerStart.assign(1, 0);
     m_aUpper.clear();
     m_aLower.clear();
-    m_aUpper.reserve(n);
-    m_aLower.reserve(n);
-
-    // The number of a node on a level of the view, from its place; -1 for other levels.
-    auto numberOf = [&](const QNCObject* m) -> int64_t {
-        const int32_t L = m->m_nLevel;
-        if (L < m_nFirst || L > m_nLast || m->m_aScratch.size() < 2)
-            return -1;
-        const uint32_t start = m_aLevelStart[L - m_nFirst];
-        const uint32_t k = m->m_aScratch[1];
-        if (k == 0 || k > m_aLevelStart[L - m_nFirst + 1] - start)
-            return -1;
-        return start + k - 1;
-    };
-
+    m_aUpper.reserve(found.size());
+    m_aLower.reserve(found.size());
     for (uint32_t v = 0; v < n; ++v) {
-        QNCObject* p = m_apNode[v];
-        const int32_t L = p->m_nLevel;
-        m_aOrder[v] = v;
-        m_aLevel[v] = L;
-        m_aIndex[v] = p->m_aScratch[1] - 1;
-        m_aPosition[v] = p->m_nPosition;
-        m_aWidth[v] = p->GetWidth();
-        m_aFlags[v] = p->m_nFlags;
-        const QNCStratum* s = QN_AsStratum(p);
-        m_aRelations[v] = s ? static_cast<int32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : -1;
-        QN_ForEachNeighbour(p, [&](const QNCObject* m) {
-            if (m->m_nLevel == L - 1) {
-                if (const int64_t u = numberOf(m); u >= 0)
-                    m_aUpper.push_back(static_cast<uint32_t>(u));
-            } else if (m->m_nLevel == L + 1) {
-                if (const int64_t w = numberOf(m); w >= 0)
-                    m_aLower.push_back(static_cast<uint32_t>(w));
-            }
-        });
+        for (uint32_t k = foundStart[v]; k < foundStart[v + 1]; ++k) {
+            const uint32_t u = number[k];
+            if (u == kNone)
+                continue;
+            if (m_aLevel[u] == m_aLevel[v] - 1)
+                m_aUpper.push_back(u);
+            else if (m_aLevel[u] == m_aLevel[v] + 1)
+                m_aLower.push_back(u);
+        }
         m_aUpperStart.push_back(static_cast<uint32_t>(m_aUpper.size()));
         m_aLowerStart.push_back(static_cast<uint32_t>(m_aLower.size()));
     }
@@ -127,15 +135,6 @@ void QN_LayeredView::SetLevelPositions(int32_t L, std::span<const int32_t> posit
     const std::span<const uint32_t> level = Level(L);
     for (size_t k = 0; k < level.size(); ++k)
         m_aPosition[level[k]] = positions[k];
-}
-
-std::span<const uint32_t> QN_LayeredView::Neighbours(uint32_t v, int32_t nLevel) const
-{
-    if (nLevel == m_aLevel[v] - 1)
-        return {m_aUpper.data() + m_aUpperStart[v], m_aUpperStart[v + 1] - m_aUpperStart[v]};
-    if (nLevel == m_aLevel[v] + 1)
-        return {m_aLower.data() + m_aLowerStart[v], m_aLowerStart[v + 1] - m_aLowerStart[v]};
-    return {};
 }
 
 void QN_LayeredView::WriteBack()

@@ -46,7 +46,14 @@ public:
     void SetLevelPositions(int32_t L, std::span<const int32_t> positions);
 
     // The neighbours of v on the given level: those above, those below, or none.
-    std::span<const uint32_t> Neighbours(uint32_t v, int32_t nLevel) const;
+    std::span<const uint32_t> Neighbours(uint32_t v, int32_t nLevel) const
+    {
+        if (nLevel == m_aLevel[v] - 1)
+            return {m_aUpper.data() + m_aUpperStart[v], m_aUpperStart[v + 1] - m_aUpperStart[v]};
+        if (nLevel == m_aLevel[v] + 1)
+            return {m_aLower.data() + m_aLowerStart[v], m_aLowerStart[v + 1] - m_aLowerStart[v]};
+        return {};
+    }
 
     // The crossings between the segments joining level L and level L + 1 (CountCrossings.cpp).
     uint64_t CountCrossings(int32_t L);
