@@ -5,6 +5,61 @@
 #include "layout/LayoutNeighbours.h"
 #include "model/CQuarnelDoc.h"
 
+namespace {
+
+// The numbers of the nodes of the view by their address: open addressing, at most half full,
+// filled once per view.
+class NodeNumbers
+{
+public:
+    explicit NodeNumbers(size_t n)
+    {
+        size_t size = 16;
+        m_nShift = 60;
+        while (size < 2 * n) {
+            size *= 2;
+            --m_nShift;
+        }
+        m_nMask = size - 1;
+        m_aSlots.assign(size, Slot{nullptr, 0});
+    }
+    void Add(const QNCObject* p, uint32_t v)
+    {
+        size_t i = Hash(p);
+        while (m_aSlots[i].p)
+            i = (i + 1) & m_nMask;
+        m_aSlots[i] = Slot{p, v};
+    }
+    // The node's number, UINT32_MAX when it is not in the view.
+    uint32_t Find(const QNCObject* p) const
+    {
+        if (!p)
+            return UINT32_MAX;
+        for (size_t i = Hash(p);; i = (i + 1) & m_nMask) {
+            if (m_aSlots[i].p == p)
+                return m_aSlots[i].v;
+            if (!m_aSlots[i].p)
+                return UINT32_MAX;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        const QNCObject* p;
+        uint32_t v;
+    };
+    size_t Hash(const QNCObject* p) const
+    {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> m_nShift);
+    }
+    size_t m_nMask;
+    unsigned m_nShift;
+    std::vector<Slot> m_aSlots;
+};
+
+}  // namespace
+
 QN_LayeredView::QN_LayeredView(CQuarnelDoc& doc) : m_doc(doc) { Build(0, doc.m_nLevels - 1); }
 
 QN_LayeredView::QN_LayeredView(CQuarnelDoc& doc, int32_t nFirst, int32_t nLast) : m_doc(doc) { Build(nFirst, nLast); }
@@ -21,9 +76,10 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
     }
 
     // Three sweeps, each a short loop whose steps do not wait for one another, so that the
-    // reads of scattered elements overlap. First the nodes level by level with their own
-    // fields and their neighbours' addresses; each node's scratch entry 1 becomes its 1-based
-    // place in its level, by which its neighbours find its number in the second sweep.
+    // reads of scattered elements overlap: the nodes level by level with their own fields and
+    // their neighbours' addresses; the neighbours' numbers, found by address (the neighbours
+    // themselves are not read, and nothing is written into the document); the split into the
+    // neighbours above and below.
     m_aLevelStart.clear();
     m_apNode.clear();
     m_aOrder.clear();
@@ -43,8 +99,6 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
         uint32_t k = 0;
         for (QNNodePos it = *range.first;; ++it) {
             QNCObject* p = *it;
-            QN_EnsureScratch(p, 3);
-            p->m_aScratch[1] = k + 1;
             m_aOrder.push_back(static_cast<uint32_t>(m_apNode.size()));
             m_apNode.push_back(p);
             m_aLevel.push_back(L);
@@ -63,22 +117,14 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
     m_aLevelStart.push_back(static_cast<uint32_t>(m_apNode.size()));
     const size_t n = m_apNode.size();
 
-    // A neighbour's number from its level and place; none for a level outside the view.
+    NodeNumbers numbers(n);
+    for (uint32_t v = 0; v < n; ++v)
+        numbers.Add(m_apNode[v], v);
     constexpr uint32_t kNone = UINT32_MAX;
     std::vector<uint32_t> number(found.size());
-    for (size_t k = 0; k < found.size(); ++k) {
-        const QNCObject* m = found[k];
-        const int32_t L = m->m_nLevel;
-        number[k] = kNone;
-        if (L < m_nFirst || L > m_nLast || m->m_aScratch.size() < 2)
-            continue;
-        const uint32_t start = m_aLevelStart[L - m_nFirst];
-        const uint32_t place = m->m_aScratch[1];
-        if (place != 0 && place <= m_aLevelStart[L - m_nFirst + 1] - start)
-            number[k] = start + place - 1;
-    }
+    for (size_t k = 0; k < found.size(); ++k)
+        number[k] = numbers.Find(found[k]);
 
-    // Then the split into the neighbours above and below.
     m_aUpperStart.assign(1, 0);
     m_aLowerStart.assign(1, 0);
     m_aUpper.clear();
