@@ -41,7 +41,10 @@ public:
                 m_orders.push_back(m_view.IndexOf(m) + 1);
             m_keyed.emplace_back(QN_ComputeWeightKey(nFlags, n, m_orders.data(), m_orders.size()), v);
         }
-        std::stable_sort(m_keyed.begin(), m_keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Once the passes settle most levels are already in key order.
+        const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(m_keyed.begin(), m_keyed.end(), byKey))
+            std::stable_sort(m_keyed.begin(), m_keyed.end(), byKey);
         m_order.clear();
         for (const auto& [key, v] : m_keyed)
             m_order.push_back(v);
