@@ -123,19 +123,29 @@ int32_t Alg_Sugiyama::ShiftObject(QNNodePos pos, int32_t nShift)
     // The node's level as a push row, its fixed nodes those placed in the current sweep.
     CQuarnelDoc& doc = *m_pDoc;
     QNCObject* pNode = *pos;
-    const QN_LevelRange& range = doc.m_aLevelIndex[pNode->m_nLevel];
     std::vector<QNCObject*> nodes;
-    std::vector<int32_t> positions, widths, flags;
     size_t at = 0;
-    for (QNNodePos it = *range.first;; ++it) {
-        if (it == pos)
-            at = nodes.size();
-        nodes.push_back(*it);
-        positions.push_back((*it)->m_nPosition);
-        widths.push_back((*it)->GetWidth());
-        flags.push_back((*it)->m_nFlags);
-        if (it == *range.last)
-            break;
+    const int32_t L = pNode->m_nLevel;
+    if (L >= 0 && L < static_cast<int32_t>(doc.m_aLevelIndex.size()) && !doc.m_aLevelIndex[L].IsEmpty()) {
+        const QN_LevelRange& range = doc.m_aLevelIndex[L];
+        for (QNNodePos it = *range.first;; ++it) {
+            if (it == pos)
+                at = nodes.size();
+            nodes.push_back(*it);
+            if (it == *range.last)
+                break;
+        }
+    }
+    // A node outside its level's entries (only an inconsistent document has one) moves alone.
+    if (nodes.empty() || nodes[at] != pNode) {
+        nodes.assign(1, pNode);
+        at = 0;
+    }
+    std::vector<int32_t> positions, widths, flags;
+    for (const QNCObject* p : nodes) {
+        positions.push_back(p->m_nPosition);
+        widths.push_back(p->GetWidth());
+        flags.push_back(p->m_nFlags);
     }
     QN_PushRow row;
     row.Load(positions.data(), widths.data(), flags.data(), nodes.size());
