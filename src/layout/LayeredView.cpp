@@ -89,8 +89,17 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
     m_aWidth.clear();
     m_aFlags.clear();
     m_aRelations.clear();
+    // A view of every level holds every node.
+    const size_t nAll = m_nFirst == 0 && m_nLast == m_nLevels - 1 ? doc.m_lstNodes.size() : 0;
+    for (auto* a : {&m_aOrder, &m_aIndex})
+        a->reserve(nAll);
+    for (auto* a : {&m_aLevel, &m_aPosition, &m_aWidth, &m_aFlags, &m_aRelations})
+        a->reserve(nAll);
+    m_apNode.reserve(nAll);
     std::vector<const QNCObject*> found;
     std::vector<uint32_t> foundStart(1, 0);
+    found.reserve(2 * nAll);
+    foundStart.reserve(nAll + 1);
     for (int32_t L = m_nFirst; L <= m_nLast; ++L) {
         m_aLevelStart.push_back(static_cast<uint32_t>(m_apNode.size()));
         const QN_LevelRange& range = doc.m_aLevelIndex[L];
