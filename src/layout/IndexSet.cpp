@@ -17,20 +17,6 @@ void QN_IndexSet::Reset(size_t n)
     m_aLayers.resize(h);
 }
 
-void QN_IndexSet::Fill(size_t n)
-{
-    Reset(n);
-    for (size_t h = 0; h < m_aLayers.size(); ++h) {
-        // The number of set bits of this layer: the indices, then the words of the layer below.
-        const size_t bits = h == 0 ? n : m_aLayers[h - 1].size();
-        std::vector<uint64_t>& layer = m_aLayers[h];
-        for (size_t w = 0; w < layer.size(); ++w) {
-            const size_t left = bits - 64 * w;
-            layer[w] = left >= 64 ? ~uint64_t(0) : (uint64_t(1) << left) - 1;
-        }
-    }
-}
-
 void QN_IndexSet::Insert(size_t i)
 {
     for (std::vector<uint64_t>& layer : m_aLayers) {

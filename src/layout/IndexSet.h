@@ -13,8 +13,6 @@ public:
 
     // An empty set over 0 .. n-1.
     void Reset(size_t n);
-    // A set over 0 .. n-1 holding every index.
-    void Fill(size_t n);
 
     void Insert(size_t i);
     void Erase(size_t i);

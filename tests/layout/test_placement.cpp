@@ -1,10 +1,13 @@
 // Horizontal placement and the push of ShiftObject.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "LayoutFixture.h"
 #include "LiteralLayout.h"
 #include "RandomDiagram.h"
 #include "layout/Alg_Sugiyama.h"
+#include "layout/IndexSet.h"
 #include "layout/PushRow.h"
 
 namespace {
@@ -172,6 +175,35 @@ TEST(ShiftObject, LongPushChainDoesNotGrowTheCallStack)
     EXPECT_EQ(layout.ShiftObject(*row[0]->m_posNode, 1), 1);
     EXPECT_EQ(row[n - 1]->m_nPosition, 1 + 6 * (n - 1) + 1);
     EXPECT_EQ(CheckInvariants(d.doc), "");
+}
+
+// The index set against std::set: sizes of one, two and three layers of words, inserts,
+// erases, next and previous members anywhere (also past the ends).
+TEST(IndexSet, NextAndPreviousMembersMatchAnOrderedSet)
+{
+    for (const size_t n : {size_t(1), size_t(63), size_t(64), size_t(65), size_t(4096), size_t(4097), size_t(300000)}) {
+        TestRandom rnd(n);
+        QN_IndexSet set;
+        set.Reset(n);
+        std::set<size_t> reference;
+        const int steps = n > 10000 ? 20000 : 3000;
+        for (int step = 0; step < steps; ++step) {
+            const size_t i = static_cast<size_t>(rnd.Next() % n);
+            if (rnd.Chance(50)) {
+                set.Insert(i);
+                reference.insert(i);
+            } else if (rnd.Chance(60)) {
+                set.Erase(i);
+                reference.erase(i);
+            }
+            const size_t q = static_cast<size_t>(rnd.Next() % (n + 2));
+            const auto next = reference.lower_bound(q);
+            ASSERT_EQ(set.Next(q), next == reference.end() ? QN_IndexSet::npos : *next) << n << " " << q;
+            auto prev = reference.upper_bound(q);
+            ASSERT_EQ(set.Prev(q), prev == reference.begin() ? QN_IndexSet::npos : *--prev) << n << " " << q;
+            ASSERT_EQ(set.Contains(i), reference.count(i) == 1);
+        }
+    }
 }
 
 // The push worked out on runs of compressed places against the node-by-node walk: random
