@@ -41,7 +41,10 @@ void Alg_Sugiyama::Run()
         Alg_MergeRelations merge(&doc);
         merge.Run();
     }
-    // Both passes run on one view of the layered graph, written back once at the end.
+    // Both passes run on one view of the layered graph, written back once at the end; with
+    // neither of them asked for there is nothing to view.
+    if (EffectiveCrossingPasses(doc.m_Properties) < 1 && EffectiveHorzPlacement(doc.m_Properties) <= 0)
+        return;
     std::optional<QN_LayeredView> view;
     {
         QN_StageTimer t(m_pTimes, "crossings");
