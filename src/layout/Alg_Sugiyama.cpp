@@ -1,8 +1,10 @@
 #include "layout/Alg_Sugiyama.h"
 
+#include <optional>
 #include <vector>
 
 #include "layout/Alg_MergeRelations.h"
+#include "layout/LayeredView.h"
 #include "layout/QN_StageTimes.h"
 #include "model/CQuarnelDoc.h"
 
@@ -39,12 +41,19 @@ void Alg_Sugiyama::Run()
         Alg_MergeRelations merge(&doc);
         merge.Run();
     }
+    // Both passes run on one view of the layered graph, written back once at the end; with
+    // neither of them asked for there is nothing to view.
+    if (EffectiveCrossingPasses(doc.m_Properties) < 1 && EffectiveHorzPlacement(doc.m_Properties) <= 0)
+        return;
+    std::optional<QN_LayeredView> view;
     {
         QN_StageTimer t(m_pTimes, "crossings");
-        ReduceCrossings();
+        view.emplace(doc);
+        ReduceCrossings(*view);
     }
     {
         QN_StageTimer t(m_pTimes, "placement");
-        PlaceHorizontally();
+        PlaceHorizontally(*view);
+        view->WriteBack();
     }
 }

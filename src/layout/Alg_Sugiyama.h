@@ -8,6 +8,7 @@
 #include "model/QNCObject.h"
 
 class CDiagramProperties;
+class QN_LayeredView;
 
 class Alg_Sugiyama : public Alg_Base
 {
@@ -25,8 +26,10 @@ public:
     void AssignLevels();
     // Reorders the nodes within their levels to reduce crossings, keeping the best pass.
     void ReduceCrossings();
+    void ReduceCrossings(QN_LayeredView& view);
     // Moves nodes sideways to stand centred over (or under) their neighbours.
     void PlaceHorizontally();
+    void PlaceHorizontally(QN_LayeredView& view);
     // Moves the node at the list entry by nShift cells, pushing its neighbours on the level
     // where they may move; returns the shift achieved (0 when it did not move).
     int32_t ShiftObject(QNNodePos pos, int32_t nShift);
@@ -35,6 +38,11 @@ public:
     // settings page would never give, which are brought into its ranges here.
     static int32_t EffectiveMinStrataInLevel(const CDiagramProperties& props);
     static int32_t EffectiveLevelIncrement(const CDiagramProperties& props);
+    // The crossing passes and the placement effort, at most the settings page's maximum.
+    static int32_t EffectiveCrossingPasses(const CDiagramProperties& props);
+    static int32_t EffectiveHorzPlacement(const CDiagramProperties& props);
+    static constexpr int32_t kMaxCrossingPasses = 50;
+    static constexpr int32_t kMaxHorzPlacement = 50;
 
     // The priority of a node placed in the current sweep of the horizontal placement.
     static constexpr uint32_t kFixed = 0x7FFFFFFF;

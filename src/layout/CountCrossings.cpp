@@ -6,92 +6,81 @@
 // one entry per relation, a bend node one per sub-relation, so relations that share their
 // first bend node count once each from the stratum's side and once together from the bend
 // node's side. Two entries cross when one lies strictly left of the other on the upper level
-// and strictly right of it on the lower one; such pairs are counted with a Fenwick tree.
+// and strictly right of it on the lower one; such pairs are counted with a Fenwick tree over
+// the lower level, the entries taken by their upper end.
 #include <algorithm>
 #include <vector>
 
-#include "layout/LayoutNeighbours.h"
+#include "layout/LayeredView.h"
 #include "model/CQuarnelDoc.h"
 
 uint64_t CQuarnelDoc::CountCrossings(int nLevel)
 {
     if (nLevel < 0 || nLevel >= m_nLevels - 1)
         return 0;
-    const QN_LevelRange& upper = m_aLevelIndex[nLevel];
-    const QN_LevelRange& lower = m_aLevelIndex[nLevel + 1];
-    if (upper.IsEmpty() || lower.IsEmpty())
+    QN_LayeredView view(*this, nLevel, nLevel + 1);
+    return view.CountCrossings(nLevel);
+}
+
+uint64_t QN_LayeredView::CountCrossings(int32_t L)
+{
+    if (L < 0 || L >= m_nLevels - 1)
+        return 0;
+    const std::span<const uint32_t> upper = Level(L);
+    const std::span<const uint32_t> lower = Level(L + 1);
+    if (upper.empty() || lower.empty())
         return 0;
 
-    // Number the nodes 1, 3, 5, ... on the upper and 2, 4, 6, ... on the lower level.
-    std::vector<QNCObject*> up, down;
-    for (QNNodePos it = *upper.first;; ++it) {
-        up.push_back(*it);
-        if (it == *upper.last)
-            break;
-    }
-    for (QNNodePos it = *lower.first;; ++it) {
-        down.push_back(*it);
-        if (it == *lower.last)
-            break;
-    }
-    for (size_t i = 0; i < up.size(); ++i) {
-        QNCObject* p = up[i];
-        if (p->m_aScratch.size() < 3)
-            p->m_aScratch.resize(3, 0);
-        p->m_aScratch[1] = static_cast<uint32_t>(2 * i + 1);
-        p->m_aScratch[2] = 0;
-    }
-    for (size_t j = 0; j < down.size(); ++j) {
-        QNCObject* p = down[j];
-        if (p->m_aScratch.size() < 3)
-            p->m_aScratch.resize(3, 0);
-        p->m_aScratch[1] = static_cast<uint32_t>(2 * j + 2);
-        p->m_aScratch[2] = 0;
-    }
-
-    // The entries as (upper index, lower index), both 0-based.
-    std::vector<std::pair<uint32_t, uint32_t>> entries;
-    const int32_t nUpper = nLevel;
-    const int32_t nLower = nLevel + 1;
-    for (uint32_t i = 0; i < up.size(); ++i) {
-        const uint32_t own = 2 * i + 1;
-        QN_ForEachNeighbourOn(up[i], nLower, [&](QNCObject* w) {
-            if (w->m_aScratch[1] > own)
-                entries.emplace_back(i, w->m_aScratch[1] / 2 - 1);
-        });
-    }
-    for (uint32_t j = 0; j < down.size(); ++j) {
-        const uint32_t own = 2 * j + 2;
-        QN_ForEachNeighbourOn(down[j], nUpper, [&](QNCObject* u) {
-            if (u->m_aScratch[1] > own)
-                entries.emplace_back(u->m_aScratch[1] / 2, j);
-        });
-    }
-    if (entries.size() < 2)
+    // The entries as (upper index i, lower index j), by i: a node i of the upper level lists
+    // its neighbours j >= i (numbers 2j + 2 > 2i + 1), a node j of the lower level its
+    // neighbours i > j (numbers 2i + 1 > 2j + 2).
+    std::vector<uint32_t>& start = m_aEntryStart;
+    start.assign(upper.size() + 1, 0);
+    for (uint32_t i = 0; i < upper.size(); ++i)
+        for (const uint32_t w : Neighbours(upper[i], L + 1))
+            if (m_aIndex[w] >= i)
+                ++start[i + 1];
+    for (uint32_t j = 0; j < lower.size(); ++j)
+        for (const uint32_t u : Neighbours(lower[j], L))
+            if (m_aIndex[u] > j)
+                ++start[m_aIndex[u] + 1];
+    for (size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    const uint32_t nEntries = start.back();
+    if (nEntries < 2)
         return 0;
-    std::sort(entries.begin(), entries.end());
+    // Filled by advancing each group's start: afterwards group i ends at start[i] and begins
+    // where group i - 1 ends.
+    std::vector<uint32_t>& entries = m_aEntryLower;
+    entries.resize(nEntries);
+    for (uint32_t i = 0; i < upper.size(); ++i)
+        for (const uint32_t w : Neighbours(upper[i], L + 1))
+            if (m_aIndex[w] >= i)
+                entries[start[i]++] = m_aIndex[w];
+    for (uint32_t j = 0; j < lower.size(); ++j)
+        for (const uint32_t u : Neighbours(lower[j], L))
+            if (m_aIndex[u] > j)
+                entries[start[m_aIndex[u]]++] = j;
 
     // For each entry, the entries of strictly smaller upper index with a strictly greater
     // lower index.
-    std::vector<uint32_t> tree(down.size() + 1, 0);
+    std::vector<uint32_t>& tree = m_aTree;
+    tree.assign(lower.size() + 1, 0);
     uint64_t nAdded = 0;
     uint64_t nCount = 0;
-    for (size_t g = 0; g < entries.size();) {
-        size_t h = g;
-        while (h < entries.size() && entries[h].first == entries[g].first)
-            ++h;
-        for (size_t e = g; e < h; ++e) {
+    for (size_t i = 0; i < upper.size(); ++i) {
+        const uint32_t begin = i == 0 ? 0 : start[i - 1];
+        for (uint32_t e = begin; e < start[i]; ++e) {
             uint64_t notGreater = 0;
-            for (size_t k = entries[e].second + 1; k > 0; k -= k & (~k + 1))
+            for (size_t k = entries[e] + 1; k > 0; k &= k - 1)
                 notGreater += tree[k];
             nCount += nAdded - notGreater;
         }
-        for (size_t e = g; e < h; ++e) {
-            for (size_t k = entries[e].second + 1; k < tree.size(); k += k & (~k + 1))
+        for (uint32_t e = begin; e < start[i]; ++e) {
+            for (size_t k = entries[e] + 1; k < tree.size(); k += k & (~k + 1))
                 ++tree[k];
             ++nAdded;
         }
-        g = h;
     }
     return nCount;
 }

@@ -51,49 +51,53 @@ void ComputeNodeWeight(QNCObject* pNode, uint32_t nFlags, uint32_t n)
     else
         return;
 
-    // Order numbers of the neighbours on the reference level (kept between calls: this runs
-    // once per node and pass).
-    static thread_local std::vector<uint32_t> order;
-    order.clear();
+    // Order numbers of the neighbours on the reference level.
+    std::vector<uint32_t> order;
     QN_ForEachNeighbourOn(pNode, nRefLevel, [&](QNCObject* m) {
         order.push_back(m->m_aScratch.size() > 1 ? m->m_aScratch[1] : 0);
     });
+    StoreKey(pNode, QN_ComputeWeightKey(nFlags, n, order.data(), order.size()));
+}
 
+} // namespace
+
+uint64_t QN_ComputeWeightKey(uint32_t nFlags, uint32_t n, uint32_t* pOrders, size_t nCount)
+{
+    uint64_t key = 0;
     double b = 0;
     if (nFlags & (QN_WEIGHT_BARYCENTER | QN_WEIGHT_BARYMEDIAN | QN_WEIGHT_MEDIANBARY)) {
-        if (!order.empty()) {
+        if (nCount > 0) {
             uint64_t sum = 0;
-            for (uint32_t v : order)
-                sum += v;
-            b = static_cast<double>(sum) / static_cast<double>(order.size());
+            for (size_t k = 0; k < nCount; ++k)
+                sum += pOrders[k];
+            b = static_cast<double>(sum) / static_cast<double>(nCount);
         }
-        StoreKey(pNode, TruncateKey(b * 1000.0));
+        key = TruncateKey(b * 1000.0);
     }
     double m = 0;
     if (nFlags & (QN_WEIGHT_MEDIAN | QN_WEIGHT_BARYMEDIAN | QN_WEIGHT_MEDIANBARY)) {
-        if (!order.empty()) {
-            std::sort(order.begin(), order.end());
-            const size_t c = order.size();
+        if (nCount > 0) {
+            std::sort(pOrders, pOrders + nCount);
+            const size_t c = nCount;
             if (c % 2 == 1)
-                m = order[c / 2];
+                m = pOrders[c / 2];
             else
-                m = (static_cast<double>(order[c / 2 - 1]) + static_cast<double>(order[c / 2])) * 0.5;
+                m = (static_cast<double>(pOrders[c / 2 - 1]) + static_cast<double>(pOrders[c / 2])) * 0.5;
         }
-        StoreKey(pNode, TruncateKey(m * 1000.0));
+        key = TruncateKey(m * 1000.0);
     }
     const double dn = static_cast<double>(n);
     if (nFlags & QN_WEIGHT_BARYMEDIAN) {
         double v = dn * b;
         v = v + m;
-        StoreKey(pNode, TruncateKey(v * 1000.0));
+        key = TruncateKey(v * 1000.0);
     } else if (nFlags & QN_WEIGHT_MEDIANBARY) {
         double v = dn * m;
         v = v + b;
-        StoreKey(pNode, TruncateKey(v * 1000.0));
+        key = TruncateKey(v * 1000.0);
     }
+    return key;
 }
-
-} // namespace
 
 void QNCObject::ComputeWeight(CQuarnelDoc*, uint32_t, uint32_t) {}
 

@@ -1,6 +1,7 @@
 // Weight flags of QNCObject::ComputeWeight and the sort key it leaves on a node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/QNCObject.h"
@@ -17,6 +18,11 @@ enum : uint32_t
 
 // The heuristic bit of a heuristic code of the settings (1 to 4; any other acts as 1).
 uint32_t QN_HeuristicFlag(int32_t nCode);
+
+// The sort key of a node from the order numbers of its neighbours on the reference level, by
+// the heuristic bit of the flags; n is the number of nodes on the reference level. The order
+// numbers are sorted in place (for the median).
+uint64_t QN_ComputeWeightKey(uint32_t nFlags, uint32_t n, uint32_t* pOrders, size_t nCount);
 
 // The sort key ComputeWeight left on a node. Keys of wide levels do not fit 32 bits, so the
 // key is kept in two scratch entries: entry 0 holds its low 32 bits and entry 2 its high 32

@@ -1,205 +1,160 @@
 // Horizontal placement: a priority layout in which every node moves to stand centred over
 // (or under) its neighbours on the reference level, bend nodes first, each placed node
-// becoming fixed for the rest of its level's sweep.
+// becoming fixed for the rest of its level's sweep. The sweeps run on the layered view; the
+// pushes of one level on a QN_PushRow.
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "layout/Alg_Sugiyama.h"
-#include "layout/LayoutNeighbours.h"
+#include "layout/LayeredView.h"
+#include "layout/PushRow.h"
 #include "model/CQuarnelDoc.h"
 
 namespace {
 
-bool HasNodeOn(const CQuarnelDoc& doc, int32_t level) { return !doc.m_aLevelIndex[level].IsEmpty(); }
+// The levels one sweep of the placement handles: all of them down or up, or in the last
+// sweep only the topmost (even sweep) or bottommost (odd sweep) level that holds nodes.
+void SweepLevels(const QN_LayeredView& view, bool bOdd, bool bLast, std::vector<int32_t>& levels)
+{
+    const int32_t nLevels = view.LevelCount();
+    levels.clear();
+    if (!bLast && bOdd) {
+        for (int32_t l = 0; l < nLevels; ++l)
+            levels.push_back(l);
+    } else if (!bLast) {
+        for (int32_t l = nLevels - 2; l >= 0; --l)
+            levels.push_back(l);
+    } else if (!bOdd) {
+        for (int32_t l = 0; l <= nLevels - 2; ++l)
+            if (!view.Level(l).empty()) {
+                levels.push_back(l);
+                break;
+            }
+    } else {
+        for (int32_t l = nLevels - 1; l >= 1; --l)
+            if (!view.Level(l).empty()) {
+                levels.push_back(l);
+                break;
+            }
+    }
+}
 
 } // namespace
 
+int32_t Alg_Sugiyama::EffectiveHorzPlacement(const CDiagramProperties& props)
+{
+    // As for the crossing passes: the settings page's maximum bounds what a file may ask.
+    return std::min(props.m_nHorzPlacement, kMaxHorzPlacement);
+}
+
 void Alg_Sugiyama::PlaceHorizontally()
 {
-    CQuarnelDoc& doc = *m_pDoc;
-    const int32_t H = doc.m_Properties.m_nHorzPlacement;
+    QN_LayeredView view(*m_pDoc);
+    PlaceHorizontally(view);
+    view.WriteBack();
+}
+
+void Alg_Sugiyama::PlaceHorizontally(QN_LayeredView& view)
+{
+    const int32_t H = EffectiveHorzPlacement(m_pDoc->m_Properties);
     if (H <= 0)
         return;
-    const int64_t K = int64_t(H) + 1;
-    const uint32_t nDummyPriority = static_cast<uint32_t>(doc.m_lstNodes.size() - 1);
+    const int32_t K = H + 1;
+    const uint32_t nDummyPriority = static_cast<uint32_t>(m_pDoc->m_lstNodes.size() - 1);
 
     std::vector<int32_t> levels;
-    std::vector<std::pair<uint32_t, QNCObject*>> order;
-    for (int64_t i = 1; i <= K; ++i) {
+    std::vector<std::pair<uint32_t, uint32_t>> order;  // (priority, index on the level)
+    std::vector<int32_t> positions, widths, flags;
+    QN_PushRow row;
+    for (int32_t i = 1; i <= K; ++i) {
         const bool bOdd = i % 2 == 1;
+        const bool bLast = i == K;
         const int32_t dRef = bOdd ? -1 : 1;
+        SweepLevels(view, bOdd, bLast, levels);
 
-        // The levels of this sweep.
-        levels.clear();
-        bool bLast = i == K;
-        if (!bLast && bOdd) {
-            for (int32_t l = 0; l < doc.m_nLevels; ++l)
-                levels.push_back(l);
-        } else if (!bLast) {
-            for (int32_t l = doc.m_nLevels - 2; l >= 0; --l)
-                levels.push_back(l);
-        } else if (!bOdd) {
-            for (int32_t l = 0; l <= doc.m_nLevels - 2; ++l)
-                if (HasNodeOn(doc, l)) {
-                    levels.push_back(l);
-                    break;
-                }
-        } else {
-            for (int32_t l = doc.m_nLevels - 1; l >= 1; --l)
-                if (HasNodeOn(doc, l)) {
-                    levels.push_back(l);
-                    break;
-                }
-        }
-
-        // Priorities: bend nodes first, then strata by their number of neighbours on the
-        // reference level; in the last sweep the nodes of its level by their relation count.
-        for (QNCObject* p : doc.m_lstNodes) {
-            QN_EnsureScratch(p, 3);
-            uint32_t prio;
-            if (p->GetWidth() == 0) {
-                prio = nDummyPriority;
-            } else {
-                prio = 0;
-                QN_ForEachNeighbourOn(p, p->m_nLevel + dRef, [&](QNCObject*) { ++prio; });
-            }
-            p->m_aScratch[1] = prio;
-        }
-        if (bLast && !levels.empty()) {
-            const QN_LevelRange& range = doc.m_aLevelIndex[levels.front()];
-            for (QNNodePos it = *range.first;; ++it) {
-                const QNCStratum* s = QN_AsStratum(*it);
-                (*it)->m_aScratch[1] =
-                    s ? static_cast<uint32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : 0;
-                if (it == *range.last)
-                    break;
-            }
-        }
-
-        for (int32_t level : levels) {
-            const QN_LevelRange& range = doc.m_aLevelIndex[level];
-            if (range.IsEmpty())
+        for (const int32_t level : levels) {
+            const std::span<const uint32_t> nodes = view.Level(level);
+            if (nodes.empty())
                 continue;
-            order.clear();
-            for (QNNodePos it = *range.first;; ++it) {
-                order.emplace_back((*it)->m_aScratch[1], *it);
-                if (it == *range.last)
-                    break;
-            }
-            std::stable_sort(order.begin(), order.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
             const int32_t nRef = level + dRef;
-            for (auto& [prio, p] : order) {
+
+            // Priorities: bend nodes first, then strata by their number of neighbours on the
+            // reference level; in the last sweep the nodes by their relation count.
+            order.clear();
+            for (uint32_t k = 0; k < nodes.size(); ++k) {
+                const uint32_t v = nodes[k];
+                uint32_t prio;
+                if (bLast)
+                    prio = static_cast<uint32_t>(std::max(view.RelationCount(v), 0));
+                else if (view.Width(v) == 0)
+                    prio = nDummyPriority;
+                else
+                    prio = static_cast<uint32_t>(view.Neighbours(v, nRef).size());
+                order.emplace_back(prio, k);
+            }
+            std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+            view.LevelPlaces(level, positions, widths, flags);
+            row.Load(positions.data(), widths.data(), flags.data(), nodes.size());
+            for (const auto& [prio, k] : order) {
+                const uint32_t v = nodes[k];
                 int64_t sum = 0;
                 int64_t count = 0;
-                QN_ForEachNeighbourOn(p, nRef, [&](QNCObject* m) {
-                    sum += QN_Centre(m);
+                for (const uint32_t m : view.Neighbours(v, nRef)) {
+                    sum += int64_t(view.Position(m)) + view.Width(m) / 2;
                     ++count;
-                });
+                }
                 if (count > 0) {
                     const int64_t desired = sum / count;
-                    const int64_t shift = desired - p->GetWidth() / 2 - p->m_nPosition;
-                    ShiftObject(*p->m_posNode, static_cast<int32_t>(std::clamp<int64_t>(shift, INT32_MIN, INT32_MAX)));
+                    const int64_t shift = desired - view.Width(v) / 2 - row.Position(k);
+                    row.Shift(k, static_cast<int32_t>(std::clamp<int64_t>(shift, INT32_MIN, INT32_MAX)));
                 }
-                p->m_aScratch[1] = kFixed;
+                row.Fix(k);
             }
+            row.Store(positions.data());
+            view.SetLevelPositions(level, positions);
         }
     }
 }
 
 int32_t Alg_Sugiyama::ShiftObject(QNNodePos pos, int32_t nShift)
 {
+    // The node's level as a push row, its fixed nodes those placed in the current sweep.
     CQuarnelDoc& doc = *m_pDoc;
-    // A push travels along the level node by node; each frame is one node of the chain with
-    // the shift asked of it, the room it asked of its neighbour and its place after the move.
-    struct Frame
-    {
-        QNCObject* v;
-        int64_t d;      // the shift asked of v (after the left limit)
-        int64_t r;      // the room asked of the neighbour
-        int64_t p;      // v's position after the full move
-    };
-    std::vector<Frame> chain;
-    int64_t result = 0;
-    QNNodePos cur = pos;
-    int64_t d = nShift;
-    for (;;) {
-        QNCObject* v = *cur;
-        if (d == 0) {
-            result = 0;
-            break;
-        }
-        if ((d > 0 && !(v->m_nFlags & QN_NODE_PUSH_RIGHT)) || (d < 0 && !(v->m_nFlags & QN_NODE_PUSH_LEFT))) {
-            result = 0;
-            break;
-        }
-        if (d < 0 && -d > int64_t(v->m_nPosition) - 1) {
-            d = 1 - int64_t(v->m_nPosition);
-            if (d == 0) {
-                result = 0;
+    QNCObject* pNode = *pos;
+    std::vector<QNCObject*> nodes;
+    size_t at = 0;
+    const int32_t L = pNode->m_nLevel;
+    if (L >= 0 && L < static_cast<int32_t>(doc.m_aLevelIndex.size()) && !doc.m_aLevelIndex[L].IsEmpty()) {
+        const QN_LevelRange& range = doc.m_aLevelIndex[L];
+        for (QNNodePos it = *range.first;; ++it) {
+            if (it == pos)
+                at = nodes.size();
+            nodes.push_back(*it);
+            if (it == *range.last)
                 break;
-            }
         }
-        const int64_t p = v->m_nPosition + d;
-        QNNodePos next = cur;
-        QNCObject* u = nullptr;
-        if (d > 0) {
-            ++next;
-            if (next != doc.m_lstNodes.end())
-                u = *next;
-        } else if (cur != doc.m_lstNodes.begin()) {
-            --next;
-            u = *next;
-        }
-        if (!u || u->m_nLevel != v->m_nLevel) {
-            v->m_nPosition = static_cast<int32_t>(p);
-            result = d;
-            break;
-        }
-        int64_t r;
-        if (d > 0) {
-            const int64_t e = p + v->GetWidth() + 1;
-            if (u->m_nPosition >= e) {
-                v->m_nPosition = static_cast<int32_t>(p);
-                result = d;
-                break;
-            }
-            r = e - u->m_nPosition;
-        } else {
-            if (int64_t(u->m_nPosition) + u->GetWidth() + 1 <= p) {
-                v->m_nPosition = static_cast<int32_t>(p);
-                result = d;
-                break;
-            }
-            r = p - u->m_nPosition - u->GetWidth() - 1;
-        }
-        chain.push_back({v, d, r, p});
-        if (u->m_aScratch.size() > 1 && u->m_aScratch[1] >= kFixed) {
-            // A fixed neighbour gives no room.
-            result = 0;
-            break;
-        }
-        cur = next;
-        d = r;
     }
-    // Back along the chain: each node moves as far as the room its neighbour made allows,
-    // never against the direction it was asked to move (on overlapping nodes the room
-    // needed can exceed the shift asked).
-    for (size_t k = chain.size(); k-- > 0;) {
-        const Frame& f = chain[k];
-        const int64_t g = result;
-        if (g == f.r) {
-            f.v->m_nPosition = static_cast<int32_t>(f.p);
-            result = f.d;
-            continue;
-        }
-        int64_t dd = f.d + g - f.r;
-        if ((f.d > 0 && dd < 0) || (f.d < 0 && dd > 0))
-            dd = 0;
-        if (dd != 0)
-            f.v->m_nPosition = static_cast<int32_t>(f.v->m_nPosition + dd);
-        result = dd;
+    // A node outside its level's entries (only an inconsistent document has one) moves alone.
+    if (nodes.empty() || nodes[at] != pNode) {
+        nodes.assign(1, pNode);
+        at = 0;
     }
-    return static_cast<int32_t>(result);
+    std::vector<int32_t> positions, widths, flags;
+    for (const QNCObject* p : nodes) {
+        positions.push_back(p->m_nPosition);
+        widths.push_back(p->GetWidth());
+        flags.push_back(p->m_nFlags);
+    }
+    QN_PushRow row;
+    row.Load(positions.data(), widths.data(), flags.data(), nodes.size());
+    for (size_t k = 0; k < nodes.size(); ++k)
+        if (nodes[k]->m_aScratch.size() > 1 && nodes[k]->m_aScratch[1] >= kFixed)
+            row.Fix(k);
+    const int32_t nDone = row.Shift(at, nShift);
+    row.Store(positions.data());
+    for (size_t k = 0; k < nodes.size(); ++k)
+        nodes[k]->m_nPosition = positions[k];
+    return nDone;
 }

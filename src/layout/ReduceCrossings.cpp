@@ -1,124 +1,138 @@
 // Crossing reduction: levels are swept down and up in alternating passes; each level is
 // sorted by the weights its nodes compute from the order of their neighbours on the level
-// just swept, and the arrangement of the pass with the fewest crossings is kept.
+// just swept, and the arrangement of the pass with the fewest crossings is kept. The passes
+// run on the layered view; a node's order number on its level is its index there + 1.
 #include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "layout/Alg_Sugiyama.h"
-#include "layout/LayoutNeighbours.h"
+#include "layout/LayeredView.h"
 #include "layout/NodeWeights.h"
 #include "model/CQuarnelDoc.h"
 
 namespace {
 
-// The nodes of one level, in list order.
-void CollectLevel(const QN_LevelRange& range, std::vector<QNCObject*>& nodes)
+// Positions from 1 on a level, each node one cell after the previous one.
+void CompactLevel(QN_LayeredView& view, int32_t L)
 {
-    nodes.clear();
-    if (range.IsEmpty())
-        return;
-    for (QNNodePos it = *range.first;; ++it) {
-        nodes.push_back(*it);
-        if (it == *range.last)
-            break;
+    int64_t pos = 1;
+    for (const uint32_t v : view.Level(L)) {
+        view.Position(v) = static_cast<int32_t>(pos);
+        pos += int64_t(view.Width(v)) + 1;
     }
 }
 
-// Sorts the level by the weights, gives it compact positions from 1 and moves its nodes, in
-// the new order, to where the level stood in the node list. The nodes stay in the list (a
-// splice keeps every stored list position valid).
-void ReorderLevel(CQuarnelDoc& doc, int32_t nLevel, uint32_t nFlags, uint32_t n, std::vector<QNCObject*>& nodes,
-                  std::vector<std::pair<uint64_t, QNCObject*>>& keyed)
+class LevelSorter
 {
-    QN_LevelRange& range = doc.m_aLevelIndex[nLevel];
-    CollectLevel(range, nodes);
-    const QNNodePos after = std::next(*range.last);
-    keyed.clear();
-    for (QNCObject* p : nodes) {
-        p->ComputeWeight(&doc, nFlags, n);
-        keyed.emplace_back(QN_WeightKey(p), p);
+public:
+    explicit LevelSorter(QN_LayeredView& view) : m_view(view) {}
+
+    // Sorts the level by the weights from the reference level (n nodes) and gives it compact
+    // positions from 1.
+    void Reorder(int32_t L, int32_t nRef, uint32_t nFlags, uint32_t n)
+    {
+        const std::span<const uint32_t> level = m_view.Level(L);
+        m_keyed.clear();
+        for (const uint32_t v : level) {
+            m_orders.clear();
+            for (const uint32_t m : m_view.Neighbours(v, nRef))
+                m_orders.push_back(m_view.IndexOf(m) + 1);
+            m_keyed.emplace_back(QN_ComputeWeightKey(nFlags, n, m_orders.data(), m_orders.size()), v);
+        }
+        // Once the passes settle most levels are already in key order.
+        const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(m_keyed.begin(), m_keyed.end(), byKey))
+            std::stable_sort(m_keyed.begin(), m_keyed.end(), byKey);
+        m_order.clear();
+        for (const auto& [key, v] : m_keyed)
+            m_order.push_back(v);
+        m_view.SetLevelOrder(L, m_order);
+        CompactLevel(m_view, L);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    int64_t pos = 1;
-    for (auto& [key, p] : keyed) {
-        p->m_nPosition = static_cast<int32_t>(pos);
-        pos += int64_t(p->GetWidth()) + 1;
-        doc.m_lstNodes.splice(after, doc.m_lstNodes, *p->m_posNode);
-    }
-    range.first = *keyed.front().second->m_posNode;
-    range.last = *keyed.back().second->m_posNode;
-}
+
+private:
+    QN_LayeredView& m_view;
+    std::vector<uint32_t> m_orders;
+    std::vector<std::pair<uint64_t, uint32_t>> m_keyed;
+    std::vector<uint32_t> m_order;
+};
 
 } // namespace
 
+int32_t Alg_Sugiyama::EffectiveCrossingPasses(const CDiagramProperties& props)
+{
+    // A diagram file or the settings store may bring any count; beyond the settings page's
+    // maximum the passes would run for hours.
+    return std::min(props.m_nCrossingPasses, kMaxCrossingPasses);
+}
+
 void Alg_Sugiyama::ReduceCrossings()
 {
-    CQuarnelDoc& doc = *m_pDoc;
-    const CDiagramProperties& props = doc.m_Properties;
+    QN_LayeredView view(*m_pDoc);
+    ReduceCrossings(view);
+    view.WriteBack();
+}
+
+void Alg_Sugiyama::ReduceCrossings(QN_LayeredView& view)
+{
+    const CDiagramProperties& props = m_pDoc->m_Properties;
     const uint32_t nHeuristic = QN_HeuristicFlag(props.m_nHeuristic[0]);
-    const int32_t nPasses = props.m_nCrossingPasses;
+    const int32_t nPasses = EffectiveCrossingPasses(props);
     if (nPasses < 1)
         return;
+    const int32_t nLevels = view.LevelCount();
 
     // Pass totals in 64 bits: wide levels can have more than 2^32 crossings.
     uint64_t nMinimum = std::numeric_limits<uint64_t>::max();
     bool bRestore = false;
-    std::vector<QNCObject*> snapshot;
-    std::vector<QNCObject*> nodes;
-    std::vector<std::pair<uint64_t, QNCObject*>> keyed;
+    // The best pass's order, level after level.
+    std::vector<uint32_t> snapshot;
+    LevelSorter sorter(view);
 
     for (int32_t i = 1; i <= nPasses; ++i) {
         uint32_t n = 1;
         int32_t f = -2;
-        if (i == 1)
-            for (QNCObject* p : doc.m_lstNodes)
-                QN_EnsureScratch(p, 3);
         const bool bDown = i % 2 == 1;
         const uint32_t nFlags = nHeuristic | (bDown ? QN_WEIGHT_ABOVE : QN_WEIGHT_BELOW);
-        const int32_t nFirst = bDown ? 0 : doc.m_nLevels - 2;
-        const int32_t nEnd = bDown ? doc.m_nLevels : -1;
+        const int32_t nFirst = bDown ? 0 : nLevels - 2;
+        const int32_t nEnd = bDown ? nLevels : -1;
         const int32_t nStep = bDown ? 1 : -1;
-        for (int32_t level = nFirst; level != nEnd && level >= 0 && level < doc.m_nLevels; level += nStep) {
-            const QN_LevelRange& range = doc.m_aLevelIndex[level];
-            if (range.IsEmpty())
+        for (int32_t level = nFirst; level != nEnd && level >= 0 && level < nLevels; level += nStep) {
+            const size_t k = view.Level(level).size();
+            if (k == 0)
                 continue;
             if (f == level - nStep)
-                ReorderLevel(doc, level, nFlags, n, nodes, keyed);
-            CollectLevel(doc.m_aLevelIndex[level], nodes);
-            uint32_t k = 0;
-            for (QNCObject* p : nodes)
-                p->m_aScratch[1] = ++k;
-            n = k;
+                sorter.Reorder(level, f, nFlags, n);
+            n = static_cast<uint32_t>(k);
             f = level;
         }
 
         uint64_t nTotal = 0;
-        for (int32_t level = 0; level < doc.m_nLevels; ++level)
-            nTotal += doc.CountCrossings(level);
+        for (int32_t level = 0; level < nLevels; ++level)
+            nTotal += view.CountCrossings(level);
         if (nTotal > nMinimum) {
         } else if (i == nPasses) {
             bRestore = false;
         } else if (nTotal < nMinimum) {
-            snapshot.assign(doc.m_lstNodes.begin(), doc.m_lstNodes.end());
+            snapshot.clear();
+            for (int32_t level = 0; level < nLevels; ++level) {
+                const std::span<const uint32_t> nodes = view.Level(level);
+                snapshot.insert(snapshot.end(), nodes.begin(), nodes.end());
+            }
             nMinimum = nTotal;
             bRestore = true;
         }
     }
 
     if (bRestore && !snapshot.empty()) {
-        for (QNCObject* p : snapshot)
-            doc.m_lstNodes.splice(doc.m_lstNodes.end(), doc.m_lstNodes, *p->m_posNode);
-        const QNCObject* prev = nullptr;
-        for (QNCObject* p : doc.m_lstNodes) {
-            if (!prev || prev->m_nLevel != p->m_nLevel)
-                p->m_nPosition = 1;
-            else
-                p->m_nPosition = prev->m_nPosition + prev->GetWidth() + 1;
-            prev = p;
+        size_t at = 0;
+        for (int32_t level = 0; level < nLevels; ++level) {
+            const size_t k = view.Level(level).size();
+            view.SetLevelOrder(level, std::span<const uint32_t>(snapshot.data() + at, k));
+            CompactLevel(view, level);
+            at += k;
         }
-        doc.RebuildLevelIndex();
     }
 }

@@ -26,19 +26,6 @@ uint64_t WeightOf(std::initializer_list<int> tops, int code, uint32_t n = 6)
     return QN_WeightKey(x);
 }
 
-void FillAll(LayoutDoc& d)
-{
-    d.doc.m_bRecordUndo = false;
-    d.doc.m_bAutoRecalcTracks = false;
-    std::vector<QNCObject*> nodes(d.doc.m_lstNodes.begin(), d.doc.m_lstNodes.end());
-    for (QNCObject* p : nodes)
-        if (auto* s = DynamicDowncast<QNCStratum>(p))
-            for (QNCRelation* r : s->m_aOutRelations)
-                if (r->m_aSubRelations.empty()) {
-                    ASSERT_TRUE(d.doc.FillRelation(r));
-                }
-}
-
 }  // namespace
 
 TEST(ComputeWeight, KeysOfTheFourHeuristics)
@@ -90,7 +77,7 @@ TEST(CountCrossings, SegmentsAreCountedFromTheirFirstVisitedEnd)
         d.S("X", 1, 1);
         d.S("Y", 1, 7);
         d.Rels("A>X A>Y B>Y");
-        FillAll(d);
+        FillPaths(d);
         EXPECT_EQ(d.doc.CountCrossings(0), 0u);
     }
     {
@@ -100,7 +87,7 @@ TEST(CountCrossings, SegmentsAreCountedFromTheirFirstVisitedEnd)
         d.S("X", 1, 1);
         d.S("Y", 1, 7);
         d.Rels("A>Y B>X");
-        FillAll(d);
+        FillPaths(d);
         EXPECT_EQ(d.doc.CountCrossings(0), 1u);
         EXPECT_EQ(d.doc.CountCrossings(1), 0u);
         EXPECT_EQ(d.doc.CountCrossings(-1), 0u);
@@ -121,14 +108,14 @@ TEST(CountCrossings, SegmentsAreCountedFromTheirFirstVisitedEnd)
         d.S("X2", 2, 10);
         d.R(S, d.at("X1"));
         d.R(S, d.at("X2"));
-        FillAll(d);
+        FillPaths(d);
         d.doc.m_bRecordUndo = true;
         Alg_MergeRelations::MergeLater(&d.doc, S);
         ASSERT_EQ(d.LevelText(1), "-");
         // B on level 1 at the side that makes A > B cross the bundle.
         B = d.S("B", 1, strataFirst ? 1 : 30);
         d.R(A, B);
-        FillAll(d);
+        FillPaths(d);
         ASSERT_EQ(d.LevelText(1), strataFirst ? "B -" : "- B");
         // Visited first: S (counts both relations) when it leads level 0, else the bend node.
         EXPECT_EQ(d.doc.CountCrossings(0), strataFirst ? 2u : 1u);
@@ -156,7 +143,7 @@ TEST(CountCrossings, MatchesTheLiteralSweepOnRandomMergedDiagrams)
             if (a->m_nLevel < b->m_nLevel)
                 d.R(a, b);
         }
-        FillAll(d);
+        FillPaths(d);
         d.doc.m_bRecordUndo = true;
         for (QNCStratum* x : s) {
             if (rnd.Chance(50))
@@ -182,7 +169,7 @@ TEST(CountCrossings, CountsBeyond32Bits)
         bottom.push_back(d.S("b", 1, static_cast<int>(1 + 6 * i)));
     for (uint64_t i = 0; i < n; ++i)
         d.R(top[i], bottom[n - 1 - i]);
-    FillAll(d);
+    FillPaths(d);
     EXPECT_EQ(d.doc.CountCrossings(0), n * (n - 1) / 2);
     EXPECT_GT(n * (n - 1) / 2, uint64_t(0xFFFFFFFF));
 }
@@ -202,7 +189,7 @@ void ThreeLevels(LayoutDoc& d, int passes)
     d.S("b2", 1, 15);
     d.S("c0", 2, 1);
     d.Rels("a0>b0 a0>b2 a1>b1 b0>c0");
-    FillAll(d);
+    FillPaths(d);
     d.doc.m_Properties.m_nCrossingPasses = passes;
     Alg_Sugiyama(&d.doc).ReduceCrossings();
     EXPECT_EQ(CheckInvariants(d.doc), "");
@@ -254,7 +241,7 @@ TEST(ReduceCrossings, EqualCountsKeepTheLaterPass)
         d.S("B", 0, 13);
         d.S("X", 1, 1);
         d.Rels("C>X");
-        FillAll(d);
+        FillPaths(d);
         d.doc.m_Properties.m_nCrossingPasses = passes;
         Alg_Sugiyama(&d.doc).ReduceCrossings();
         // The upward pass sorts level 0 by the level below: A and B have no neighbour there
@@ -274,7 +261,7 @@ TEST(ReduceCrossings, LevelAfterAnEmptyLevelKeepsItsOrderAndPlaces)
     d.S("X", 2, 20);
     d.S("Z", 3, 10);
     d.Rels("X>Z");
-    FillAll(d);
+    FillPaths(d);
     d.doc.m_Properties.m_nCrossingPasses = 1;
     Alg_Sugiyama(&d.doc).ReduceCrossings();
     EXPECT_EQ(d.LevelText(2), "Y X");
@@ -295,4 +282,45 @@ TEST(ReduceCrossings, LevelWithoutNeighboursKeepsItsOrderButGetsCompactPlaces)
     EXPECT_EQ(d.LevelText(1), "Y X");
     EXPECT_EQ(d.place("Y"), "1:1");
     EXPECT_EQ(d.place("X"), "1:7");
+}
+
+// Crossing passes and placement effort from a file or the settings store beyond the settings
+// page's maximum run as the maximum (they used to run 2^31 - 1 passes or sweeps, for hours);
+// the stored value stays, and every value the page can set keeps its meaning.
+TEST(LayoutEffort, ValuesBeyondTheSettingsMaximumRunAsTheMaximum)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t CDiagramProperties::*value;
+        int32_t maximum;
+        void (Alg_Sugiyama::*pass)();
+        int32_t (*effective)(const CDiagramProperties&);
+    };
+    const Case cases[] = {
+        {"crossing passes", &CDiagramProperties::m_nCrossingPasses, Alg_Sugiyama::kMaxCrossingPasses,
+         &Alg_Sugiyama::ReduceCrossings, &Alg_Sugiyama::EffectiveCrossingPasses},
+        {"placement effort", &CDiagramProperties::m_nHorzPlacement, Alg_Sugiyama::kMaxHorzPlacement,
+         &Alg_Sugiyama::PlaceHorizontally, &Alg_Sugiyama::EffectiveHorzPlacement},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.maximum, 50) << c.name;
+        LayoutDoc bounded, maximum;
+        BuildLayeredDiagram(bounded, 7, {5, 30, false});
+        BuildLayeredDiagram(maximum, 7, {5, 30, false});
+        bounded.doc.m_Properties.*c.value = INT32_MAX;
+        maximum.doc.m_Properties.*c.value = c.maximum;
+        Alg_Sugiyama fast(&bounded.doc), reference(&maximum.doc);
+        (fast.*c.pass)();
+        (reference.*c.pass)();
+        EXPECT_EQ(bounded.doc.m_Properties.*c.value, INT32_MAX) << c.name;
+        bounded.doc.m_Properties.*c.value = c.maximum;
+        EXPECT_EQ(SaveBytes(bounded.doc), SaveBytes(maximum.doc)) << c.name;
+
+        CDiagramProperties props;
+        for (const int32_t v : {-5, 0, 1, 4, 50}) {
+            props.*c.value = v;
+            EXPECT_EQ(c.effective(props), v) << c.name;
+        }
+    }
 }

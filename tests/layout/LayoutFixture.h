@@ -54,6 +54,34 @@ private:
     int m_nNextPosition = 1;
 };
 
+// Builds the path of every relation that has none (recording and track updates off); a path
+// that cannot be built (past an unpushable node) fails the test unless bMayFail, when the
+// relation is left without one, as Generate leaves it.
+void FillPaths(LayoutDoc& d, bool bMayFail = false);
+
+// A random diagram already on its levels, as the crossing reduction finds it after the level
+// assignment: strata (some equal sets, some without push flags) side by side with gaps,
+// relations down one to four levels with their paths (bend nodes), duplicates, a few groups,
+// bundles merged at random, random crossing and placement settings.
+struct LayeredDiagramOptions
+{
+    int maxLevels = 6;
+    int maxPerLevel = 12;
+    bool oddFlags = true;
+};
+void BuildLayeredDiagram(LayoutDoc& d, uint64_t seed, const LayeredDiagramOptions& options = {});
+
+// The seeds the passes are compared with their literal form on: narrow and deep diagrams,
+// and wide levels of up to 150 strata plus their bend nodes.
+struct LayeredCase
+{
+    const char* name;
+    LayeredDiagramOptions options;
+    uint64_t firstSeed;
+    int count;
+};
+const std::vector<LayeredCase>& RandomLayeredCases();
+
 // The diagram file bytes of the document.
 std::vector<uint8_t> SaveBytes(CQuarnelDoc& doc);
 

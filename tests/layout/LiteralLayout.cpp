@@ -444,7 +444,7 @@ uint64_t CountCrossings(CQuarnelDoc& doc, int L)
 void ReduceCrossings(CQuarnelDoc& doc)
 {
     const uint32_t heuristic = QN_HeuristicFlag(doc.m_Properties.m_nHeuristic[0]);
-    const int32_t P = doc.m_Properties.m_nCrossingPasses;
+    const int32_t P = std::min(doc.m_Properties.m_nCrossingPasses, 50);
     if (P < 1)
         return;
     uint64_t minimum = UINT64_MAX;
@@ -505,7 +505,7 @@ void ReduceCrossings(CQuarnelDoc& doc)
 
 void PlaceHorizontally(CQuarnelDoc& doc)
 {
-    const int32_t H = doc.m_Properties.m_nHorzPlacement;
+    const int32_t H = std::min(doc.m_Properties.m_nHorzPlacement, 50);
     if (H <= 0)
         return;
     const int32_t K = H + 1;

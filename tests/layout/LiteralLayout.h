@@ -4,7 +4,7 @@
 // mends of the layout (64-bit keys and totals, the settings brought into range, a refused
 // insertion placed after the level's last node, a failed path cleared, no pending error
 // after Generate, a partial push never against the flags, height 0 for strata that never
-// become ready) are part of the reference too.
+// become ready, at most 50 crossing passes and placement sweeps) are part of the reference too.
 #pragma once
 
 #include <cstdint>

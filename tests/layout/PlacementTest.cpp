@@ -1,22 +1,20 @@
 // Horizontal placement and the push of ShiftObject.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "LayoutFixture.h"
+#include "LiteralLayout.h"
+#include "RandomDiagram.h"
 #include "layout/Alg_Sugiyama.h"
+#include "layout/IndexSet.h"
+#include "layout/PushRow.h"
 
 namespace {
 
 void Place(LayoutDoc& d, int effort)
 {
-    d.doc.m_bRecordUndo = false;
-    d.doc.m_bAutoRecalcTracks = false;
-    std::vector<QNCObject*> nodes(d.doc.m_lstNodes.begin(), d.doc.m_lstNodes.end());
-    for (QNCObject* p : nodes)
-        if (auto* s = DynamicDowncast<QNCStratum>(p))
-            for (QNCRelation* r : s->m_aOutRelations)
-                if (r->m_aSubRelations.empty()) {
-                    ASSERT_TRUE(d.doc.FillRelation(r));
-                }
+    FillPaths(d);
     d.doc.m_Properties.m_nHorzPlacement = effort;
     Alg_Sugiyama(&d.doc).PlaceHorizontally();
     EXPECT_EQ(CheckInvariants(d.doc), "");
@@ -177,4 +175,134 @@ TEST(ShiftObject, LongPushChainDoesNotGrowTheCallStack)
     EXPECT_EQ(layout.ShiftObject(*row[0]->m_posNode, 1), 1);
     EXPECT_EQ(row[n - 1]->m_nPosition, 1 + 6 * (n - 1) + 1);
     EXPECT_EQ(CheckInvariants(d.doc), "");
+}
+
+// The index set against std::set: sizes of one, two and three layers of words, inserts,
+// erases, next and previous members anywhere (also past the ends).
+TEST(IndexSet, NextAndPreviousMembersMatchAnOrderedSet)
+{
+    for (const size_t n : {size_t(1), size_t(63), size_t(64), size_t(65), size_t(4096), size_t(4097), size_t(300000)}) {
+        TestRandom rnd(n);
+        QN_IndexSet set;
+        set.Reset(n);
+        std::set<size_t> reference;
+        const int steps = n > 10000 ? 20000 : 3000;
+        for (int step = 0; step < steps; ++step) {
+            const size_t i = static_cast<size_t>(rnd.Next() % n);
+            if (rnd.Chance(50)) {
+                set.Insert(i);
+                reference.insert(i);
+            } else if (rnd.Chance(60)) {
+                set.Erase(i);
+                reference.erase(i);
+            }
+            const size_t q = static_cast<size_t>(rnd.Next() % (n + 2));
+            const auto next = reference.lower_bound(q);
+            ASSERT_EQ(set.Next(q), next == reference.end() ? QN_IndexSet::npos : *next) << n << " " << q;
+            auto prev = reference.upper_bound(q);
+            ASSERT_EQ(set.Prev(q), prev == reference.begin() ? QN_IndexSet::npos : *--prev) << n << " " << q;
+            ASSERT_EQ(set.Contains(i), reference.count(i) == 1);
+        }
+    }
+}
+
+// The push worked out on runs of compressed places against the node-by-node walk: random
+// well-formed rows (bend nodes of width 0, strata without one flag or both, tight and loose
+// gaps), random shifts both ways and nodes fixed along the way.
+TEST(PushRow, RunsGiveTheNodeByNodePush)
+{
+    for (uint64_t seed = 1; seed <= 400; ++seed) {
+        TestRandom rnd(seed);
+        const int n = seed % 50 == 0 ? rnd.Between(500, 2000) : rnd.Between(1, 40);
+        std::vector<int32_t> positions, widths, flags;
+        int32_t at = rnd.Between(1, 4);
+        for (int i = 0; i < n; ++i) {
+            widths.push_back(rnd.Chance(30) ? 0 : rnd.Between(4, 9));
+            const int32_t odd[] = {0x04, 0x08, 0x00};
+            flags.push_back(rnd.Chance(12) ? odd[rnd.Below(3)] : 0x0F);
+            positions.push_back(at);
+            at += widths.back() + 1 + (rnd.Chance(50) ? 0 : rnd.Below(5));
+        }
+        QN_PushRow runs, walk;
+        runs.Load(positions.data(), widths.data(), flags.data(), n);
+        walk.Load(positions.data(), widths.data(), flags.data(), n, true);
+        ASSERT_TRUE(runs.ByRuns());
+        ASSERT_FALSE(walk.ByRuns());
+        for (int step = 0; step < 3 * n; ++step) {
+            const size_t i = static_cast<size_t>(rnd.Below(n));
+            if (rnd.Chance(25)) {
+                runs.Fix(i);
+                walk.Fix(i);
+                continue;
+            }
+            const int32_t d = rnd.Between(-40, 40);
+            ASSERT_EQ(runs.Shift(i, d), walk.Shift(i, d)) << "seed " << seed << " step " << step;
+            if (rnd.Chance(20) || step + 1 == 3 * n) {
+                std::vector<int32_t> a(n), b(n);
+                runs.Store(a.data());
+                walk.Store(b.data());
+                ASSERT_EQ(a, b) << "seed " << seed << " step " << step;
+                for (int k = 0; k < n; ++k)
+                    ASSERT_EQ(runs.Position(k), a[k]);
+            }
+        }
+    }
+}
+
+// Rows a well-formed level never has (nodes overlapping, a negative width, a position below
+// 1) take the node-by-node walk.
+TEST(PushRow, RowsThatAreNotWellFormedTakeTheNodeByNodeWalk)
+{
+    const int32_t widths[] = {5, 5, 5};
+    const int32_t flags[] = {0x0F, 0x0F, 0x0F};
+    const int32_t overlapping[] = {1, 4, 20};
+    const int32_t belowOne[] = {0, 7, 20};
+    const int32_t fine[] = {1, 7, 20};
+    const int32_t negative[] = {5, -2, 5};
+    QN_PushRow row;
+    row.Load(overlapping, widths, flags, 3);
+    EXPECT_FALSE(row.ByRuns());
+    // The second node needs two cells more than the shift asks of the first; the first
+    // moves to stand against it, the others make room.
+    EXPECT_EQ(row.Shift(0, 3), 3);
+    EXPECT_EQ(row.Position(0), 4);
+    EXPECT_EQ(row.Position(1), 10);
+    row.Load(belowOne, widths, flags, 3);
+    EXPECT_FALSE(row.ByRuns());
+    row.Load(fine, negative, flags, 3);
+    EXPECT_FALSE(row.ByRuns());
+    row.Load(fine, widths, flags, 3);
+    EXPECT_TRUE(row.ByRuns());
+}
+
+// The crossing reduction and the placement on the layered view against their literal form,
+// on random layered diagrams with bend nodes, merged bundles, equal sets, groups and
+// unpushable strata: narrow and deep, and wide levels with long push chains.
+TEST(LayeredPasses, MatchTheirLiteralFormOnRandomLayeredDiagrams)
+{
+    for (const LayeredCase& c : RandomLayeredCases())
+        for (uint64_t seed = c.firstSeed; seed < c.firstSeed + c.count; ++seed) {
+            LayoutDoc fast, reference;
+            BuildLayeredDiagram(fast, seed, c.options);
+            BuildLayeredDiagram(reference, seed, c.options);
+            ASSERT_EQ(SaveBytes(fast.doc), SaveBytes(reference.doc)) << c.name << " seed " << seed;
+
+            Alg_Sugiyama(&fast.doc).ReduceCrossings();
+            literal::ReduceCrossings(reference.doc);
+            ASSERT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false)) << c.name << " seed " << seed;
+            for (int level = 0; level < fast.doc.m_nLevels; ++level)
+                ASSERT_EQ(fast.doc.CountCrossings(level), literal::CountCrossings(reference.doc, level))
+                    << c.name << " seed " << seed << " level " << level;
+
+            // More sweeps move nodes further.
+            fast.doc.m_Properties.m_nHorzPlacement = static_cast<int32_t>(seed % 5) - 1;
+            reference.doc.m_Properties.m_nHorzPlacement = fast.doc.m_Properties.m_nHorzPlacement;
+            Alg_Sugiyama(&fast.doc).PlaceHorizontally();
+            literal::PlaceHorizontally(reference.doc);
+            ASSERT_EQ(CheckInvariants(fast.doc), "") << c.name << " seed " << seed;
+            if (SaveBytes(fast.doc) != SaveBytes(reference.doc)) {
+                EXPECT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false));
+                FAIL() << "the saved files differ: " << c.name << " seed " << seed;
+            }
+        }
 }
