@@ -8,6 +8,7 @@
 #include "editing/OperationHelpers.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
+#include "model/QN_LevelRows.h"
 
 using namespace qn_ops;
 
@@ -198,4 +199,132 @@ bool CQuarnelDoc::FillAllRelations(QNCStratum* pStratum)
             return t.Abort(), false;
     t.Commit();
     return true;
+}
+
+namespace {
+
+// The paths of the layout on level rows: FillRelation's steps for a diagram with undo
+// recording and track recalculation off, every path empty and every node pushable. What is
+// not written to the elements at once (positions, the node list) waits in the rows.
+class LayoutPathBuilder
+{
+public:
+    explicit LayoutPathBuilder(CQuarnelDoc& doc) : m_doc(doc) {}
+
+    bool Start(const std::vector<QNCStratum*>& strata)
+    {
+        for (const QNCStratum* s : strata)
+            for (const QNCRelation* r : s->m_aOutRelations)
+                if (!r->m_aSubRelations.empty() || !r->m_aDummies.empty() ||
+                    (r->m_pFrom && !r->m_pFrom->m_posNode) || (r->m_pTo && !r->m_pTo->m_posNode))
+                    return false;
+        return m_rows.Build(m_doc);
+    }
+
+    void Fill(QNCRelation* pRelation)
+    {
+        if (!pRelation->m_pFrom || !pRelation->m_pTo)
+            return;
+        QNCStratum* U = pRelation->m_pFrom;
+        QNCStratum* W = pRelation->m_pTo;
+        if (U->m_nLevel > W->m_nLevel)
+            std::swap(U, W);
+        if (U->m_nLevel != W->m_nLevel) {
+            const int n = W->m_nLevel - U->m_nLevel;
+            const int nColumn = static_cast<int>(Position(W)) + W->GetWidth() / 2;
+            QNCObject* P = U;
+            for (int i = 0; i < n; ++i) {
+                QNCObject* N = W;
+                if (i < n - 1)
+                    N = NewDummy(U->m_nLevel + 1 + i, nColumn);
+                Segment(pRelation, P, N);
+                P = N;
+            }
+            return;
+        }
+        QNCStratum* pLeft = pRelation->m_pFrom;
+        QNCStratum* pRight = pRelation->m_pTo;
+        if (Position(pRight) < Position(pLeft))
+            std::swap(pLeft, pRight);
+        if (m_rows.Next(m_rows.HandleOf(pLeft)) == m_rows.HandleOf(pRight)) {
+            Segment(pRelation, pRelation->m_pFrom, pRelation->m_pTo);
+            return;
+        }
+        if (!QN_Defaults().m_bImport) {
+            const std::string inserts[2] = {pRelation->m_pFrom->GetLabel(-1), pRelation->m_pTo->GetLabel(-1)};
+            m_doc.SetError(QN_ERR_PLACEMENT, IDS_SAME_LEVEL_NOT_NEIGHBOURS, inserts, 2);
+            return;
+        }
+        const int nLevel = U->m_nLevel;
+        if (nLevel + 1 >= m_doc.m_nLevels) {
+            m_doc.SetExtent(m_doc.m_nWidth, nLevel + 2);
+            m_rows.AddLevels(m_doc.m_nLevels);
+        }
+        QNCDummy* D = NewDummy(nLevel + 1, static_cast<int>(Position(pRelation->m_pTo)));
+        Segment(pRelation, pRelation->m_pFrom, D);
+        Segment(pRelation, D, pRelation->m_pTo);
+    }
+
+    void Finish() { m_rows.WriteBack(m_doc); }
+
+private:
+    int64_t Position(const QNCObject* p) const { return m_rows.Position(m_rows.HandleOf(p)); }
+
+    // CreateDummy at the place: on a row the insertion always succeeds.
+    QNCDummy* NewDummy(int32_t nLevel, int32_t nPosition)
+    {
+        auto* pDummy = new QNCDummy(nLevel, nPosition);
+        const int64_t q = m_rows.Insert(m_rows.Add(pDummy), nLevel, nPosition);
+        pDummy->m_nPosition = static_cast<int32_t>(q);
+        if (m_doc.m_nWidth < pDummy->m_nPosition + 50)
+            m_doc.m_nWidth = pDummy->m_nPosition + 50;
+        return pDummy;
+    }
+
+    // The next segment of the path, from P down (or across) to N, linked as AddSegment,
+    // AddPathDummy and LinkDummy link it.
+    void Segment(QNCRelation* pRelation, QNCObject* P, QNCObject* N)
+    {
+        auto* pSub = new QNCSubRelation(P, N);
+        m_doc.SubRelationListAdd(pSub);
+        pSub->m_aRelations.push_back(pRelation);
+        pRelation->m_aSubRelations.push_back(pSub);
+        auto* pUpperDummy = DynamicDowncast<QNCDummy>(P);
+        auto* pLowerDummy = DynamicDowncast<QNCDummy>(N);
+        if (pLowerDummy)
+            pRelation->m_aDummies.push_back(pLowerDummy);
+        if (pUpperDummy)
+            pUpperDummy->m_aSubRelations.push_back(pSub);
+        if (pLowerDummy)
+            pLowerDummy->m_aSubRelations.push_back(pSub);
+    }
+
+    CQuarnelDoc& m_doc;
+    QN_LevelRows m_rows;
+};
+
+}  // namespace
+
+void CQuarnelDoc::FillLayoutPaths(const std::vector<QNCStratum*>& strata)
+{
+    if (!m_bRecordUndo && !m_bAutoRecalcTracks) {
+        LayoutPathBuilder builder(*this);
+        if (builder.Start(strata)) {
+            for (QNCStratum* s : strata)
+                for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
+                    builder.Fill(s->m_aOutRelations[i]);
+            builder.Finish();
+            SetModifiedFlag(true);
+            return;
+        }
+    }
+    for (QNCStratum* s : strata)
+        for (size_t i = 0; i < s->m_aOutRelations.size(); ++i) {
+            QNCRelation* r = s->m_aOutRelations[i];
+            // A path that cannot be built (with recording off nothing is rolled back) is
+            // taken away again: the relation stays without a path rather than with one that
+            // stops short of its earlier stratum.
+            if (!FillRelation(r))
+                ClearRelation(r);
+        }
 }

@@ -210,6 +210,11 @@ public:
     bool ClearAllRelations(QNCStratum* pStratum);
     bool FillRelation(QNCRelation* pRelation);
     bool FillAllRelations(QNCStratum* pStratum);
+    // The layout's paths: for each stratum in the order given, for each of its out-relations,
+    // FillRelation, and ClearRelation when that fails. With undo recording and track
+    // recalculation off, and nodes that may all be pushed, the bend nodes are placed on level
+    // rows (model/QN_LevelRows.h) and the node list written once, with the same result.
+    void FillLayoutPaths(const std::vector<QNCStratum*>& strata);
 
     // ----- layout drivers (editing/Generate.cpp) -----
     // With stage times given, the wall time of every layout stage is added to them.
