@@ -5,6 +5,7 @@
 #include "LayoutFixture.h"
 #include "LiteralLayout.h"
 #include "RandomDiagram.h"
+#include "common/SiteShapes.h"
 #include "layout/Alg_RelReduction.h"
 #include "layout/Alg_Sugiyama.h"
 
@@ -52,6 +53,47 @@ TEST(LayoutEquivalence, ChainedAndUnpushableNodesGiveTheSameFile)
 }
 
 TEST(LayoutEquivalence, LargerDiagramsGiveTheSameFile) { CompareOn({"larger", {60, false, false, true}, 3000, 5}); }
+
+// Small sites of the excavation and flat shapes, with equal sets and groups, under random
+// settings (reduction and merging on and off among them): the fast paths of the large
+// diagrams (level rows with pushes, the bounded reduction) against the literal steps.
+TEST(LayoutEquivalence, ExcavationAndFlatSitesGiveTheSameFile)
+{
+    DefaultsGuard defaults;
+    for (uint64_t seed = 7000; seed < 7120; ++seed) {
+        const bool bFlat = seed % 2 == 1;
+        TestRandom rnd(seed);
+        SiteOptions options;
+        options.groupPercent = rnd.Between(0, 30);
+        options.equalSetOneIn = rnd.Between(0, 8);
+        const int n = rnd.Between(2, 90);
+        const SitePlan plan = bFlat ? PlanFlatSite(n, seed, options) : PlanExcavation(n, seed, options);
+        LayoutDoc fast, reference;
+        for (LayoutDoc* d : {&fast, &reference}) {
+            BuildSite(d->doc, plan);
+            CDiagramProperties& p = d->doc.m_Properties;
+            TestRandom settings(seed * 31);
+            p.m_bReduceRelations = settings.Chance(50);
+            p.m_bMergeRelations = settings.Chance(50);
+            p.m_nCrossingPasses = settings.Between(0, 3);
+            p.m_nMinStrataInLevel = settings.Between(1, 5);
+            p.m_nMaxStrataInLevel = settings.Between(1, 30);
+            p.m_nLevelIncrement = settings.Chance(20) ? 1 : 0;
+        }
+        ASSERT_EQ(SaveBytes(fast.doc), SaveBytes(reference.doc)) << "the two builds differ, seed " << seed;
+        // Half of them laid out as after an import, where same-level relations run through a
+        // bend node below.
+        QN_Defaults().m_bImport = seed % 4 < 2;
+        fast.doc.Generate();
+        literal::Generate(reference.doc);
+        QN_Defaults().m_bImport = false;
+        ASSERT_EQ(CheckInvariants(fast.doc), "") << "seed " << seed;
+        if (SaveBytes(fast.doc) != SaveBytes(reference.doc)) {
+            EXPECT_EQ(DumpDocument(fast.doc), DumpDocument(reference.doc));
+            FAIL() << "the saved files differ: " << (bFlat ? "flat" : "excavation") << " seed " << seed;
+        }
+    }
+}
 
 // The stages one by one, so that a difference points at its stage.
 TEST(LayoutEquivalence, EachStageMatchesItsLiteralVersion)
