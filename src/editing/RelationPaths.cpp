@@ -32,24 +32,39 @@ QNCSubRelation* AddSegment(CQuarnelDoc& doc, QNCRelation* pRelation, QNCObject* 
 {
     auto* pSub = new QNCSubRelation(pEndA, pEndB);
     doc.SubRelationListAdd(pSub);
-    doc.RecordCommand(new Cmd_SubRelation(pSub, Cmd_SubRelation::Created), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_SubRelation(pSub, Cmd_SubRelation::Created); });
     pSub->m_aRelations.push_back(pRelation);
-    doc.RecordCommand(new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationAdded, pRelation), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationAdded, pRelation); });
     pRelation->m_aSubRelations.push_back(pSub);
-    doc.RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubAdded, pSub, nullptr), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubAdded, pSub, nullptr); });
     return pSub;
 }
 
 void AddPathDummy(CQuarnelDoc& doc, QNCRelation* pRelation, QNCDummy* pDummy)
 {
     pRelation->m_aDummies.push_back(pDummy);
-    doc.RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyAdded, pDummy, nullptr), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyAdded, pDummy, nullptr); });
+}
+
+// Records the removal of an element from the diagram; the command owns the element. With
+// recording off no command is built and the element, which the command would have released
+// at once, is deleted.
+template <class T, class Make>
+void RecordRemoval(CQuarnelDoc& doc, T* pElement, Make&& make)
+{
+    if (doc.m_bRecordUndo) {
+        doc.RecordCommand(make(), QN_EXEC_NEW);
+        return;
+    }
+    doc.ClearRedo();
+    if (!doc.IsInDiagram(QN_ElementRef(pElement)))
+        delete pElement;
 }
 
 void LinkDummy(CQuarnelDoc& doc, QNCDummy* pDummy, QNCSubRelation* pSub)
 {
     pDummy->m_aSubRelations.push_back(pSub);
-    doc.RecordCommand(new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubAdded, pSub), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubAdded, pSub); });
 }
 
 }  // namespace
@@ -62,31 +77,29 @@ bool CQuarnelDoc::ClearRelation(QNCRelation* pRelation)
     std::vector<QNCSubRelation*> subs = pRelation->m_aSubRelations;
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
         QNCSubRelation* pSub = *it;
-        RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubRemoved, pSub, nullptr), QN_EXEC_NEW);
+        RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubRemoved, pSub, nullptr); });
         if (EraseFirst(pSub->m_aRelations, pRelation))
-            RecordCommand(new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationRemoved, pRelation),
-                          QN_EXEC_NEW);
+            RecordNew([&] { return new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationRemoved, pRelation); });
         if (!pSub->m_aRelations.empty())
             continue;
         // No relation runs through the segment any more.
         for (QNCObject* pEnd : {pSub->m_pEndA, pSub->m_pEndB})
             if (auto* pDummy = DynamicDowncast<QNCDummy>(pEnd))
                 if (EraseFirst(pDummy->m_aSubRelations, pSub))
-                    RecordCommand(new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubRemoved, pSub), QN_EXEC_NEW);
+                    RecordNew([&] { return new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubRemoved, pSub); });
         SubRelationListRemove(pSub);
-        RecordCommand(new Cmd_SubRelation(pSub, Cmd_SubRelation::Deleted), QN_EXEC_NEW);
+        RecordRemoval(*this, pSub, [&] { return new Cmd_SubRelation(pSub, Cmd_SubRelation::Deleted); });
     }
     pRelation->m_aSubRelations.clear();
 
     std::vector<QNCDummy*> dummies = pRelation->m_aDummies;
     for (auto it = dummies.rbegin(); it != dummies.rend(); ++it) {
         QNCDummy* pDummy = *it;
-        RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyRemoved, pDummy, nullptr),
-                      QN_EXEC_NEW);
+        RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyRemoved, pDummy, nullptr); });
         if (!pDummy->m_aSubRelations.empty() || !pDummy->m_posNode)
             continue;
         RemoveNode(pDummy);
-        RecordCommand(new Cmd_Object(pDummy, Cmd_Object::Removed), QN_EXEC_NEW);
+        RecordRemoval(*this, pDummy, [&] { return new Cmd_Object(pDummy, Cmd_Object::Removed); });
     }
     pRelation->m_aDummies.clear();
     t.Commit();

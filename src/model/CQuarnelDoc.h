@@ -171,6 +171,17 @@ public:
     // Takes ownership of the command. Recording a new change with no open transaction is
     // refused: the command is released at once (with mode 0, as if recording were off).
     void RecordCommand(Cmd_BaseCommand* pCommand, int nExecuteMode);
+    // Records a new change that owns no element, built by make() only while undo is recorded:
+    // with recording off no command object is made (the redo list is emptied all the same,
+    // as recording a new change empties it).
+    template <class Make>
+    void RecordNew(Make&& make)
+    {
+        if (m_bRecordUndo)
+            RecordCommand(make(), QN_EXEC_NEW);
+        else
+            ClearRedo();
+    }
     bool Undo();
     bool Redo();
     void ClearUndo();

@@ -60,9 +60,10 @@ bool CQuarnelDoc::InsertNode(QNCObject* pNode)
         QNNodePos pos = NodeListInsert(before, pNode);
         range.first = pos;
         range.last = pos;
-        RecordCommand(new Cmd_ModifyLevelOrder(pNode, pPrevious,
-                                               Cmd_ModifyLevelOrder::Inserted | Cmd_ModifyLevelOrder::LevelWasEmpty),
-                      QN_EXEC_NEW);
+        RecordNew([&] {
+            return new Cmd_ModifyLevelOrder(pNode, pPrevious,
+                                            Cmd_ModifyLevelOrder::Inserted | Cmd_ModifyLevelOrder::LevelWasEmpty);
+        });
         return true;
     }
 
@@ -113,7 +114,7 @@ bool CQuarnelDoc::InsertNode(QNCObject* pNode)
         range.first = pos;
     if (!rOnLevel)
         range.last = pos;
-    RecordCommand(new Cmd_ModifyLevelOrder(pNode, pPrevious, Cmd_ModifyLevelOrder::Inserted), QN_EXEC_NEW);
+    RecordNew([&] { return new Cmd_ModifyLevelOrder(pNode, pPrevious, Cmd_ModifyLevelOrder::Inserted); });
     return true;
 }
 
@@ -187,7 +188,9 @@ int CQuarnelDoc::ShiftNode(QNNodePos pos, int nDistance)
 
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         QNCObject* S = *it->pos;
-        if (auto* pStratum = DynamicDowncast<QNCStratum>(S)) {
+        if (!m_bRecordUndo)
+            ClearRedo();
+        else if (auto* pStratum = DynamicDowncast<QNCStratum>(S)) {
             auto* cmd = new Cmd_ModifyStratum(pStratum);
             cmd->m_nCmdFlags = Cmd_ModifyStratum::Place;
             cmd->m_nLevel = S->m_nLevel;
@@ -227,6 +230,6 @@ bool CQuarnelDoc::RemoveNode(QNCObject* pNode)
     NodeListRemove(pNode);
     const int flags = onlyNode ? Cmd_ModifyLevelOrder::Removed | Cmd_ModifyLevelOrder::LevelLeftEmpty
                                : Cmd_ModifyLevelOrder::Removed;
-    RecordCommand(new Cmd_ModifyLevelOrder(pNode, pPrevious, flags), QN_EXEC_NEW);
+    RecordNew([&] { return new Cmd_ModifyLevelOrder(pNode, pPrevious, flags); });
     return true;
 }
