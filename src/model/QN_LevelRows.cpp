@@ -25,6 +25,7 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc)
             return false;
         const int h = Add(p);
         m_nodes[h].bAdded = false;
+        m_handles.emplace(p, h);
         m_nodes[h].step = p->m_nPosition - nPreviousPosition;
         m_nodes[h].gap = nGap;
         Pull(h);
@@ -48,9 +49,7 @@ int QN_LevelRows::Add(QNCObject* pNode)
     n.width = pNode->GetWidth();
     n.bAdded = true;
     m_nodes.push_back(n);
-    const int h = static_cast<int>(m_nodes.size()) - 1;
-    m_handles[pNode] = h;
-    return h;
+    return static_cast<int>(m_nodes.size()) - 1;
 }
 
 int QN_LevelRows::HandleOf(const QNCObject* pNode) const

@@ -27,7 +27,8 @@ public:
     bool Build(const CQuarnelDoc& doc);
 
     int Add(QNCObject* pNode);  // a handle for a node not yet in a row
-    int HandleOf(const QNCObject* pNode) const;  // -1 for a node not in a row
+    // The handle of a node of the node list at Build; -1 for another node.
+    int HandleOf(const QNCObject* pNode) const;
     // Places the node of the handle on the level at the position asked for, as InsertNode
     // does; returns its position.
     int64_t Insert(int nHandle, int32_t nLevel, int64_t nPosition);
