@@ -2,6 +2,7 @@
 // bend node on every level in between, as a chain of segments. Segments and bend nodes may be
 // shared by merged relations, so clearing a path deletes only what no other relation uses.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "editing/Cmd_Commands.h"
@@ -226,12 +227,19 @@ public:
 
     bool Start(const std::vector<QNCStratum*>& strata)
     {
+        size_t nElements = 0;  // the bend nodes and segments to come, at most
         for (const QNCStratum* s : strata)
-            for (const QNCRelation* r : s->m_aOutRelations)
+            for (const QNCRelation* r : s->m_aOutRelations) {
                 if (!r->m_aSubRelations.empty() || !r->m_aDummies.empty() ||
                     (r->m_pFrom && !r->m_pFrom->m_posNode) || (r->m_pTo && !r->m_pTo->m_posNode))
                     return false;
-        return m_rows.Build(m_doc);
+                if (r->m_pFrom && r->m_pTo)
+                    nElements += 2 * static_cast<size_t>(std::abs(int64_t(r->m_pTo->m_nLevel) - r->m_pFrom->m_nLevel)) + 3;
+            }
+        if (!m_rows.Build(m_doc))
+            return false;
+        m_doc.ReserveElements(nElements);
+        return true;
     }
 
     void Fill(QNCRelation* pRelation)

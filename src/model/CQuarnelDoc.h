@@ -226,6 +226,8 @@ public:
     // recalculation off, and nodes that may all be pushed, the bend nodes are placed on level
     // rows (model/QN_LevelRows.h) and the node list written once, with the same result.
     void FillLayoutPaths(const std::vector<QNCStratum*>& strata);
+    // Room in the element map for nMore elements to come, so that a batch does not rehash it.
+    void ReserveElements(size_t nMore) { m_mapElements.reserve(m_mapElements.size() + nMore); }
 
     // ----- layout drivers (editing/Generate.cpp) -----
     // With stage times given, the wall time of every layout stage is added to them.

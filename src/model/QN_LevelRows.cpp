@@ -91,47 +91,6 @@ int QN_LevelRows::Merge(int a, int b)
     return b;
 }
 
-void QN_LevelRows::SplitAt(int t, int64_t nOffset, int64_t nPosition, int& l, int& r)
-{
-    if (t < 0) {
-        l = r = -1;
-        return;
-    }
-    Node& n = m_nodes[t];
-    const int64_t nHere = nOffset + Sum(n.left) + n.step;
-    if (nHere <= nPosition) {
-        int rl, rr;
-        SplitAt(n.right, nHere, nPosition, rl, rr);
-        m_nodes[t].right = rl;
-        Pull(t);
-        l = t;
-        r = rr;
-    } else {
-        int ll, lr;
-        SplitAt(n.left, nOffset, nPosition, ll, lr);
-        m_nodes[t].left = lr;
-        Pull(t);
-        l = ll;
-        r = t;
-    }
-}
-
-void QN_LevelRows::SplitFirst(int t, int& first, int& rest)
-{
-    if (m_nodes[t].left < 0) {
-        first = t;
-        rest = m_nodes[t].right;
-        m_nodes[t].right = -1;
-        Pull(t);
-        return;
-    }
-    int restLeft;
-    SplitFirst(m_nodes[t].left, first, restLeft);
-    m_nodes[t].left = restLeft;
-    Pull(t);
-    rest = t;
-}
-
 int QN_LevelRows::Leftmost(int t) const
 {
     while (m_nodes[t].left >= 0)
@@ -146,51 +105,84 @@ int QN_LevelRows::Rightmost(int t) const
     return t;
 }
 
-int QN_LevelRows::Root(int t) const
-{
-    while (m_nodes[t].parent >= 0)
-        t = m_nodes[t].parent;
-    return t;
-}
-
 void QN_LevelRows::Repull(int t)
 {
     for (; t >= 0; t = m_nodes[t].parent)
         Pull(t);
 }
 
-void QN_LevelRows::EatGaps(int t, int64_t nPush)
+int QN_LevelRows::FirstGapIn(int t) const
 {
-    // The touching nodes before the first gap move with the push; the first gap takes as
-    // much of it as it can, and what is left goes on to the next gap.
-    while (t >= 0 && nPush > 0 && MaxGap(t) > 0) {
-        int x = t;
-        for (;;) {
-            const Node& n = m_nodes[x];
-            if (MaxGap(n.left) > 0)
-                x = n.left;
-            else if (n.gap > 0)
-                break;
-            else
-                x = n.right;
-        }
-        Node& n = m_nodes[x];
-        const int64_t nTaken = std::min(n.gap, nPush);
-        n.gap -= nTaken;
-        n.step -= nTaken;
-        nPush -= nTaken;
-        Repull(x);
+    if (MaxGap(t) <= 0)
+        return -1;
+    for (;;) {
+        const Node& n = m_nodes[t];
+        if (MaxGap(n.left) > 0)
+            t = n.left;
+        else if (n.gap > 0)
+            return t;
+        else
+            t = n.right;
     }
+}
+
+int QN_LevelRows::FirstGapAfter(int h) const
+{
+    if (const int t = FirstGapIn(m_nodes[h].right); t >= 0)
+        return t;
+    for (int x = h, p = m_nodes[h].parent; p >= 0; x = p, p = m_nodes[p].parent) {
+        if (m_nodes[p].left != x)
+            continue;
+        if (m_nodes[p].gap > 0)
+            return p;
+        if (const int t = FirstGapIn(m_nodes[p].right); t >= 0)
+            return t;
+    }
+    return -1;
+}
+
+void QN_LevelRows::Rotate(int x, int32_t nLevel)
+{
+    // x takes its parent's place; the parent becomes its child on the other side.
+    const int p = m_nodes[x].parent;
+    const int g = m_nodes[p].parent;
+    if (m_nodes[p].left == x) {
+        m_nodes[p].left = m_nodes[x].right;
+        m_nodes[x].right = p;
+    } else {
+        m_nodes[p].right = m_nodes[x].left;
+        m_nodes[x].left = p;
+    }
+    m_nodes[x].parent = g;
+    if (g < 0)
+        m_roots[nLevel] = x;
+    else if (m_nodes[g].left == p)
+        m_nodes[g].left = x;
+    else
+        m_nodes[g].right = x;
+    Pull(p);
+    Pull(x);
 }
 
 int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
 {
-    int& root = m_roots[nLevel];
-    int left, right;
-    SplitAt(root, 0, p, left, right);
-    // B, the last node at or left of p, and d its right end.
-    const int B = left >= 0 ? Rightmost(left) : -1;
-    const int64_t nB = Sum(left);
+    // B, the last node at or left of p, its position and right end d; R, the node after it.
+    int B = -1;
+    int64_t nB = 0;
+    int64_t nOffset = 0;  // the position the subtree's positions count from
+    for (int t = m_roots[nLevel]; t >= 0;) {
+        const Node& n = m_nodes[t];
+        const int64_t nHere = nOffset + Sum(n.left) + n.step;
+        if (nHere <= p) {
+            B = t;
+            nB = nHere;
+            nOffset = nHere;
+            t = n.right;
+        } else {
+            t = n.left;
+        }
+    }
+    const int R = B >= 0 ? Next(B) : (m_roots[nLevel] >= 0 ? Leftmost(m_roots[nLevel]) : -1);
     const int64_t d = B >= 0 ? nB + m_nodes[B].width : 0;
     const int64_t q = d >= p ? d + 1 : p;
     Node& n = m_nodes[h];
@@ -198,27 +190,47 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
     n.step = q - nB;
     n.gap = B >= 0 ? q - d - 1 : 0;
     Pull(h);
-    if (right >= 0) {
-        int R, rest;
-        SplitFirst(right, R, rest);
-        if (rest >= 0)
-            m_nodes[rest].parent = -1;
+
+    if (R >= 0) {
+        // R now follows the new node: pushed when it stands too close, its step and gap
+        // counted from the new node; a push goes on through the gaps that follow.
         Node& r = m_nodes[R];
         const int64_t nR = nB + r.step;
-        const int64_t nNeed = q + n.width + 1 - nR;
-        if (nNeed > 0) {
+        int64_t nPush = q + n.width + 1 - nR;
+        if (nPush > 0) {
             r.step = n.width + 1;
             r.gap = 0;
-            EatGaps(rest, nNeed);
         } else {
             r.step = nR - q;
             r.gap = r.step - n.width - 1;
         }
-        Pull(R);
-        right = Merge(R, rest);
+        Repull(R);
+        // The touching nodes before the first gap move with the push; the first gap takes as
+        // much of it as it can, and what is left goes on to the next gap.
+        for (int g = R; nPush > 0 && (g = FirstGapAfter(g)) >= 0;) {
+            Node& m = m_nodes[g];
+            const int64_t nTaken = std::min(m.gap, nPush);
+            m.gap -= nTaken;
+            m.step -= nTaken;
+            nPush -= nTaken;
+            Repull(g);
+        }
     }
-    root = Merge(Merge(left, h), right);
-    m_nodes[root].parent = -1;
+    // The new node goes in just after B: as B's right child when B has none, otherwise as the
+    // left child of R, the first node of B's right subtree (or of the row when there is no B),
+    // which has none.
+    if (B >= 0 && m_nodes[B].right < 0) {
+        m_nodes[B].right = h;
+        m_nodes[h].parent = B;
+    } else if (R >= 0) {
+        m_nodes[R].left = h;
+        m_nodes[h].parent = R;
+    } else {
+        m_roots[nLevel] = h;
+    }
+    while (m_nodes[h].parent >= 0 && m_nodes[m_nodes[h].parent].priority < m_nodes[h].priority)
+        Rotate(h, nLevel);
+    Repull(h);
     return q;
 }
 

@@ -57,16 +57,14 @@ private:
 
     void Pull(int t);
     int Merge(int a, int b);
-    // Splits the subtree (whose positions start after nOffset) into the nodes at or left of
-    // nPosition and the others.
-    void SplitAt(int t, int64_t nOffset, int64_t nPosition, int& l, int& r);
-    void SplitFirst(int t, int& first, int& rest);
+    // Puts x in its parent's place in the row of the level.
+    void Rotate(int x, int32_t nLevel);
+    // The first node with a gap in the subtree, or after the node in its row; -1 for none.
+    int FirstGapIn(int t) const;
+    int FirstGapAfter(int h) const;
     int Leftmost(int t) const;
     int Rightmost(int t) const;
-    // Takes nPush cells out of the gaps of the subtree, from its left.
-    void EatGaps(int t, int64_t nPush);
     void Repull(int t);
-    int Root(int t) const;
     int64_t Sum(int t) const { return t < 0 ? 0 : m_nodes[t].sum; }
     int64_t MaxGap(int t) const { return t < 0 ? 0 : m_nodes[t].maxGap; }
 
