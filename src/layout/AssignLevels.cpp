@@ -198,11 +198,7 @@ void Alg_Sugiyama::AssignLevels()
                 D.push_back(item(y));
         }
         nOpen += static_cast<int64_t>(s->m_aOutRelations.size()) - static_cast<int64_t>(s->m_aInRelations.size());
-        if (s->m_posNode)
-            doc.RemoveNode(s);
-        s->m_nLevel = level;
-        s->m_nPosition = static_cast<int32_t>(x);
-        if (!doc.InsertNode(s)) {
+        if (!doc.MoveNode(s, level, static_cast<int32_t>(x))) {
             // Chained or unpushable nodes from a file refused the place: the stratum goes one
             // cell right of the level's last node, where nothing needs to move.
             const QN_LevelRange& range = doc.m_aLevelIndex[level];

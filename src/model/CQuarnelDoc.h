@@ -150,6 +150,18 @@ public:
     // it moved and a different value when it did not.
     int ShiftNode(QNNodePos pos, int nDistance);
     bool RemoveNode(QNCObject* pNode);
+    // RemoveNode (when the node is in the list) and then InsertNode at the place, with the
+    // same records and result, but the node's list entry is moved rather than freed and made
+    // again, so that a node placed again stays registered in the document all along.
+    bool MoveNode(QNCObject* pNode, int32_t nLevel, int32_t nPosition);
+
+private:
+    // InsertNode and RemoveNode; with a parked list, the node's entry comes from it and goes
+    // into it instead of being made and freed.
+    bool InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked);
+    void RemoveNodeInto(QNCObject* pNode, QNNodeList* pParked);
+
+public:
 
     // ----- pending error (model/PendingError.cpp) -----
     void SetError(QN_Error* pError);

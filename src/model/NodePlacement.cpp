@@ -40,8 +40,19 @@ void CQuarnelDoc::RebuildLevelIndex()
         m_aLevelIndex[current].last = *previous;
 }
 
-bool CQuarnelDoc::InsertNode(QNCObject* pNode)
+bool CQuarnelDoc::InsertNode(QNCObject* pNode) { return InsertNodeFrom(pNode, nullptr); }
+
+bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
 {
+    // The node's entry goes in before the given one: a parked entry is moved there.
+    auto link = [&](QNNodeList::iterator before) {
+        if (!pParked)
+            return NodeListInsert(before, pNode);
+        QNNodePos pos = pParked->begin();
+        m_lstNodes.splice(before, *pParked, pos);
+        pNode->m_posNode = pos;
+        return pos;
+    };
     const int32_t L = pNode->m_nLevel;
     if (L < 0 || L >= m_nLevels || pNode->m_posNode)
         return false;
@@ -57,7 +68,7 @@ bool CQuarnelDoc::InsertNode(QNCObject* pNode)
             }
         }
         QNCObject* pPrevious = before == m_lstNodes.begin() ? nullptr : *std::prev(before);
-        QNNodePos pos = NodeListInsert(before, pNode);
+        QNNodePos pos = link(before);
         range.first = pos;
         range.last = pos;
         RecordNew([&] {
@@ -109,7 +120,7 @@ bool CQuarnelDoc::InsertNode(QNCObject* pNode)
         }
     }
     QNCObject* pPrevious = R == m_lstNodes.begin() ? nullptr : *std::prev(R);
-    QNNodePos pos = NodeListInsert(R, pNode);
+    QNNodePos pos = link(R);
     if (becomesFirst)
         range.first = pos;
     if (!rOnLevel)
@@ -211,6 +222,30 @@ bool CQuarnelDoc::RemoveNode(QNCObject* pNode)
 {
     if (!pNode->m_posNode)
         return false;
+    RemoveNodeInto(pNode, nullptr);
+    return true;
+}
+
+bool CQuarnelDoc::MoveNode(QNCObject* pNode, int32_t nLevel, int32_t nPosition)
+{
+    QNNodeList parked;
+    if (pNode->m_posNode)
+        RemoveNodeInto(pNode, &parked);
+    pNode->m_nLevel = nLevel;
+    pNode->m_nPosition = nPosition;
+    if (parked.empty())
+        return InsertNode(pNode);
+    if (InsertNodeFrom(pNode, &parked))
+        return true;
+    // Refused: the node stays out of the diagram, as after RemoveNode.
+    m_lstNodes.splice(m_lstNodes.end(), parked);
+    pNode->m_posNode = std::prev(m_lstNodes.end());
+    NodeListRemove(pNode);
+    return false;
+}
+
+void CQuarnelDoc::RemoveNodeInto(QNCObject* pNode, QNNodeList* pParked)
+{
     const QNNodePos pos = *pNode->m_posNode;
     QNCObject* pPrevious = pos == m_lstNodes.begin() ? nullptr : *std::prev(pos);
     bool onlyNode = false;
@@ -227,9 +262,13 @@ bool CQuarnelDoc::RemoveNode(QNCObject* pNode)
             E.last = pPrevious->m_posNode;
         }
     }
-    NodeListRemove(pNode);
+    if (pParked) {
+        pParked->splice(pParked->end(), m_lstNodes, pos);
+        pNode->m_posNode.reset();
+    } else {
+        NodeListRemove(pNode);
+    }
     const int flags = onlyNode ? Cmd_ModifyLevelOrder::Removed | Cmd_ModifyLevelOrder::LevelLeftEmpty
                                : Cmd_ModifyLevelOrder::Removed;
     RecordNew([&] { return new Cmd_ModifyLevelOrder(pNode, pPrevious, flags); });
-    return true;
 }
