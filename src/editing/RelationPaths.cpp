@@ -47,21 +47,6 @@ void AddPathDummy(CQuarnelDoc& doc, QNCRelation* pRelation, QNCDummy* pDummy)
     doc.RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyAdded, pDummy, nullptr); });
 }
 
-// Records the removal of an element from the diagram; the command owns the element. With
-// recording off no command is built and the element, which the command would have released
-// at once, is deleted.
-template <class T, class Make>
-void RecordRemoval(CQuarnelDoc& doc, T* pElement, Make&& make)
-{
-    if (doc.m_bRecordUndo) {
-        doc.RecordCommand(make(), QN_EXEC_NEW);
-        return;
-    }
-    doc.ClearRedo();
-    if (!doc.IsInDiagram(QN_ElementRef(pElement)))
-        delete pElement;
-}
-
 void LinkDummy(CQuarnelDoc& doc, QNCDummy* pDummy, QNCSubRelation* pSub)
 {
     pDummy->m_aSubRelations.push_back(pSub);
