@@ -33,6 +33,7 @@ void BM_Generate(benchmark::State& state)
     const int n = static_cast<int>(state.range(1));
     const bool bReduce = state.range(2) != 0;
     const bool bMerge = state.range(3) != 0;
+    const bool bWideLevels = state.range(4) != 0;  // 1 to 1,000 strata per level
     QN_StageTimes times;
     uint64_t crossings = 0;
     double heap = 0;
@@ -43,6 +44,10 @@ void BM_Generate(benchmark::State& state)
         BuildShapedDiagram(*doc, shape, n, kSeed, false);
         doc->m_Properties.m_bReduceRelations = bReduce;
         doc->m_Properties.m_bMergeRelations = bMerge;
+        if (bWideLevels) {
+            doc->m_Properties.m_nMinStrataInLevel = 1;
+            doc->m_Properties.m_nMaxStrataInLevel = 1000;
+        }
         const double before = HeapBytes();
         state.ResumeTiming();
 
@@ -68,11 +73,11 @@ void BM_Generate(benchmark::State& state)
 // Every shape at a size, with reduction and merging off, each alone and both on.
 void ShapeArgs(benchmark::internal::Benchmark* b, std::initializer_list<int> sizes)
 {
-    b->ArgNames({"shape", "strata", "reduce", "merge"});
+    b->ArgNames({"shape", "strata", "reduce", "merge", "wide"});
     for (SiteShape shape : {SiteShape::Layers, SiteShape::Excavation, SiteShape::Flat})
         for (int n : sizes)
             for (auto [reduce, merge] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-                b->Args({static_cast<int>(shape), n, reduce, merge});
+                b->Args({static_cast<int>(shape), n, reduce, merge, 0});
 }
 
 void BM_CountCrossings(benchmark::State& state)
@@ -113,8 +118,16 @@ void BM_RelReduction(benchmark::State& state)
 }  // namespace
 
 // shape: 0 layers, 1 excavation, 2 flat. Select with --benchmark_filter, e.g.
-// 'BM_Generate/shape:1/strata:10000/'.
+// 'BM_Generate/shape:1/strata:10000/'; wide: 1 to 1,000 strata per level instead of the
+// default 5 to 100.
 BENCHMARK(BM_Generate)->Apply([](auto* b) { ShapeArgs(b, {1000, 10000}); })->Unit(benchmark::kMillisecond);
+// The wide flat site of 2,000 strata with the default settings and with 1 to 1,000 strata
+// per level.
+BENCHMARK(BM_Generate)
+    ->ArgNames({"shape", "strata", "reduce", "merge", "wide"})
+    ->Args({static_cast<int>(SiteShape::Flat), 2000, 0, 0, 0})
+    ->Args({static_cast<int>(SiteShape::Flat), 2000, 0, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)
     ->Apply([](auto* b) { ShapeArgs(b, {30000, 100000}); })
     ->Iterations(1)

@@ -95,6 +95,23 @@ TEST(LayoutEquivalence, ExcavationAndFlatSitesGiveTheSameFile)
     }
 }
 
+// Wide levels (hundreds of nodes, deep rows) where bend nodes push long runs of nodes.
+TEST(LayoutEquivalence, WideSitesGiveTheSameFile)
+{
+    DefaultsGuard defaults;
+    const SitePlan plans[] = {PlanFlatSite(300, 1), PlanExcavation(4000, 2)};
+    for (const SitePlan& plan : plans) {
+        LayoutDoc fast, reference;
+        BuildSite(fast.doc, plan);
+        BuildSite(reference.doc, plan);
+        fast.doc.Generate();
+        literal::Generate(reference.doc);
+        ASSERT_EQ(CheckInvariants(fast.doc), "");
+        EXPECT_GT(fast.doc.m_lstNodes.size(), 2 * plan.depth.size()) << "most nodes are bend nodes";
+        EXPECT_TRUE(SaveBytes(fast.doc) == SaveBytes(reference.doc)) << plan.depth.size() << " strata";
+    }
+}
+
 // The stages one by one, so that a difference points at its stage.
 TEST(LayoutEquivalence, EachStageMatchesItsLiteralVersion)
 {
@@ -119,12 +136,19 @@ TEST(LayoutEquivalence, EachStageMatchesItsLiteralVersion)
         literal::AssignLevels(reference.doc);
         ASSERT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false)) << "levels, seed " << seed;
 
-        for (CQuarnelDoc* doc : {&fast.doc, &reference.doc})
-            for (QNCObject* p : std::vector<QNCObject*>(doc->m_lstNodes.begin(), doc->m_lstNodes.end()))
+        // The layout's batch of paths against FillRelation relation by relation.
+        auto strataOf = [](CQuarnelDoc& doc) {
+            std::vector<QNCStratum*> strata;
+            for (QNCObject* p : doc.m_lstNodes)
                 if (auto* s = DynamicDowncast<QNCStratum>(p))
-                    for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
-                        if (!doc->FillRelation(s->m_aOutRelations[i]))
-                            doc->ClearRelation(s->m_aOutRelations[i]);
+                    strata.push_back(s);
+            return strata;
+        };
+        fast.doc.FillLayoutPaths(strataOf(fast.doc));
+        for (QNCStratum* s : strataOf(reference.doc))
+            for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
+                if (!reference.doc.FillRelation(s->m_aOutRelations[i]))
+                    reference.doc.ClearRelation(s->m_aOutRelations[i]);
         ASSERT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false)) << "paths, seed " << seed;
 
         for (int level = 0; level < fast.doc.m_nLevels; ++level)
