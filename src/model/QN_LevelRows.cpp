@@ -45,7 +45,7 @@ int QN_LevelRows::Add(QNCObject* pNode)
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     Node n{};
     n.pObject = pNode;
-    n.priority = z ^ (z >> 31);
+    n.priority = static_cast<uint32_t>(z >> 32);
     n.width = pNode->GetWidth();
     n.bAdded = true;
     m_nodes.push_back(n);

@@ -42,15 +42,16 @@ public:
     void WriteBack(CQuarnelDoc& doc) const;
 
 private:
-    struct Node
+    // One cache line per node, the fields a descent reads first.
+    struct alignas(64) Node
     {
-        QNCObject* pObject;
+        int64_t sum;  // the steps of the subtree
         int64_t step;
-        int64_t gap;
-        int64_t sum;     // the steps of the subtree
-        int64_t maxGap;  // the largest gap of the subtree
-        uint64_t priority;
         int left = -1, right = -1, parent = -1;
+        uint32_t priority;
+        int64_t gap;
+        int64_t maxGap;  // the largest gap of the subtree
+        QNCObject* pObject;
         int32_t width;
         bool bAdded;
     };
