@@ -3,6 +3,7 @@
 // shared by merged relations, so clearing a path deletes only what no other relation uses.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "editing/Cmd_Commands.h"
@@ -218,8 +219,10 @@ public:
                 if (!r->m_aSubRelations.empty() || !r->m_aDummies.empty() ||
                     (r->m_pFrom && !r->m_pFrom->m_posNode) || (r->m_pTo && !r->m_pTo->m_posNode))
                     return false;
-                if (r->m_pFrom && r->m_pTo)
-                    nElements += 2 * static_cast<size_t>(std::abs(int64_t(r->m_pTo->m_nLevel) - r->m_pFrom->m_nLevel)) + 3;
+                if (!r->m_pFrom || !r->m_pTo)
+                    continue;
+                nElements += 2 * static_cast<size_t>(std::abs(int64_t(r->m_pTo->m_nLevel) - r->m_pFrom->m_nLevel)) + 3;
+                m_bLevelsApart &= r->m_pFrom->m_nLevel != r->m_pTo->m_nLevel;
             }
         if (!m_rows.Build(m_doc))
             return false;
@@ -227,14 +230,57 @@ public:
         return true;
     }
 
+    // True when every relation joins two strata on different levels.
+    bool LevelsApart() const { return m_bLevelsApart; }
+
+    // The paths when every relation joins two levels: a level's bend nodes then depend only on
+    // the insertions into that level before them and on the columns of their relations, which
+    // the levels below settle. So the paths are made in relation order first, and the places
+    // are found afterwards level by level from the bottom up, each row handled in one go.
+    void FillApart(const std::vector<QNCStratum*>& strata)
+    {
+        struct Event
+        {
+            size_t relation;
+            QNCObject* pNode;  // a bend node to place, or the lower stratum whose column the relation takes
+            bool bColumn;
+        };
+        std::vector<std::vector<Event>> events(static_cast<size_t>(m_doc.m_nLevels));
+        std::vector<int64_t> columns;
+        for (QNCStratum* s : strata)
+            for (size_t i = 0; i < s->m_aOutRelations.size(); ++i) {
+                QNCRelation* pRelation = s->m_aOutRelations[i];
+                if (!pRelation->m_pFrom || !pRelation->m_pTo)
+                    continue;
+                auto [U, W] = UpperAndLower(pRelation);
+                const size_t k = columns.size();
+                columns.push_back(0);
+                events[W->m_nLevel].push_back({k, W, true});
+                QNCObject* P = U;
+                for (int32_t nLevel = U->m_nLevel + 1; nLevel <= W->m_nLevel; ++nLevel) {
+                    QNCObject* N = W;
+                    if (nLevel < W->m_nLevel) {
+                        N = new QNCDummy(nLevel, 0);
+                        events[nLevel].push_back({k, N, false});
+                    }
+                    Segment(pRelation, P, N);
+                    P = N;
+                }
+            }
+        for (size_t nLevel = events.size(); nLevel-- > 0;)
+            for (const Event& e : events[nLevel]) {
+                if (e.bColumn)
+                    columns[e.relation] = static_cast<int>(Position(e.pNode)) + e.pNode->GetWidth() / 2;
+                else
+                    Place(e.pNode, static_cast<int32_t>(nLevel), static_cast<int32_t>(columns[e.relation]));
+            }
+    }
+
     void Fill(QNCRelation* pRelation)
     {
         if (!pRelation->m_pFrom || !pRelation->m_pTo)
             return;
-        QNCStratum* U = pRelation->m_pFrom;
-        QNCStratum* W = pRelation->m_pTo;
-        if (U->m_nLevel > W->m_nLevel)
-            std::swap(U, W);
+        auto [U, W] = UpperAndLower(pRelation);
         if (U->m_nLevel != W->m_nLevel) {
             const int n = W->m_nLevel - U->m_nLevel;
             const int nColumn = static_cast<int>(Position(W)) + W->GetWidth() / 2;
@@ -276,15 +322,29 @@ public:
 private:
     int64_t Position(const QNCObject* p) const { return m_rows.Position(m_rows.HandleOf(p)); }
 
+    // The upper and the lower stratum of a relation.
+    static std::pair<QNCStratum*, QNCStratum*> UpperAndLower(QNCRelation* pRelation)
+    {
+        if (pRelation->m_pFrom->m_nLevel > pRelation->m_pTo->m_nLevel)
+            return {pRelation->m_pTo, pRelation->m_pFrom};
+        return {pRelation->m_pFrom, pRelation->m_pTo};
+    }
+
     // CreateDummy at the place: on a row the insertion always succeeds.
     QNCDummy* NewDummy(int32_t nLevel, int32_t nPosition)
     {
         auto* pDummy = new QNCDummy(nLevel, nPosition);
+        Place(pDummy, nLevel, nPosition);
+        return pDummy;
+    }
+
+    // Places a new bend node as InsertNode places it; the extent keeps 50 free cells after it.
+    void Place(QNCObject* pDummy, int32_t nLevel, int32_t nPosition)
+    {
         const int64_t q = m_rows.Insert(m_rows.Add(pDummy), nLevel, nPosition);
         pDummy->m_nPosition = static_cast<int32_t>(q);
         if (m_doc.m_nWidth < pDummy->m_nPosition + 50)
             m_doc.m_nWidth = pDummy->m_nPosition + 50;
-        return pDummy;
     }
 
     // The next segment of the path, from P down (or across) to N, linked as AddSegment,
@@ -307,6 +367,7 @@ private:
 
     CQuarnelDoc& m_doc;
     QN_LevelRows m_rows;
+    bool m_bLevelsApart = true;
 };
 
 }  // namespace
@@ -316,9 +377,12 @@ void CQuarnelDoc::FillLayoutPaths(const std::vector<QNCStratum*>& strata)
     if (!m_bRecordUndo && !m_bAutoRecalcTracks) {
         LayoutPathBuilder builder(*this);
         if (builder.Start(strata)) {
-            for (QNCStratum* s : strata)
-                for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
-                    builder.Fill(s->m_aOutRelations[i]);
+            if (builder.LevelsApart())
+                builder.FillApart(strata);
+            else
+                for (QNCStratum* s : strata)
+                    for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
+                        builder.Fill(s->m_aOutRelations[i]);
             builder.Finish();
             SetModifiedFlag(true);
             return;
