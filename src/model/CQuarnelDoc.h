@@ -269,6 +269,7 @@ public:
     bool m_bRecordUndo = true;
     int32_t m_nTransactionDepth = 0;
     std::string m_strTransaction;
+    bool m_bUnrecordedTransaction = false;  // the open transaction began with recording off
     bool m_bAutoRecalcTracks = true;
     CPrintPageInfo m_PageInfo;
     CDiagramProperties m_Properties;
