@@ -211,9 +211,14 @@ class LayoutPathBuilder
 public:
     explicit LayoutPathBuilder(CQuarnelDoc& doc) : m_doc(doc) {}
 
-    bool Start(const std::vector<QNCStratum*>& strata)
+    // False when the paths cannot be made on rows, or when, without bOnRows, there are too few
+    // bend nodes for the rows to pay: walking along a level costs about its width for each
+    // new bend node, the rows a constant for every node, which pays from about 16 bend nodes
+    // per level on.
+    bool Start(const std::vector<QNCStratum*>& strata, bool bOnRows)
     {
-        size_t nElements = 0;  // the bend nodes and segments to come, at most
+        size_t nElements = 0;   // the bend nodes and segments to come (at most 3 for a same-level pair)
+        size_t nBendNodes = 0;
         for (const QNCStratum* s : strata)
             for (const QNCRelation* r : s->m_aOutRelations) {
                 if (!r->m_aSubRelations.empty() || !r->m_aDummies.empty() ||
@@ -221,9 +226,15 @@ public:
                     return false;
                 if (!r->m_pFrom || !r->m_pTo)
                     continue;
-                nElements += 2 * static_cast<size_t>(std::abs(int64_t(r->m_pTo->m_nLevel) - r->m_pFrom->m_nLevel)) + 3;
-                m_bLevelsApart &= r->m_pFrom->m_nLevel != r->m_pTo->m_nLevel;
+                const int64_t nApart = std::abs(int64_t(r->m_pTo->m_nLevel) - r->m_pFrom->m_nLevel);
+                nElements += nApart > 0 ? static_cast<size_t>(2 * nApart - 1) : 3;
+                nBendNodes += nApart > 0 ? static_cast<size_t>(nApart - 1) : 1;
+                m_bLevelsApart &= nApart > 0;
             }
+        const auto nLevelsWithNodes = std::count_if(m_doc.m_aLevelIndex.begin(), m_doc.m_aLevelIndex.end(),
+                                                    [](const QN_LevelRange& range) { return !range.IsEmpty(); });
+        if (!bOnRows && nBendNodes <= 16 * static_cast<size_t>(nLevelsWithNodes))
+            return false;
         if (!m_rows.Build(m_doc))
             return false;
         m_doc.ReserveElements(nElements);
@@ -372,11 +383,11 @@ private:
 
 }  // namespace
 
-void CQuarnelDoc::FillLayoutPaths(const std::vector<QNCStratum*>& strata)
+void CQuarnelDoc::FillLayoutPaths(const std::vector<QNCStratum*>& strata, bool bOnRows)
 {
     if (!m_bRecordUndo && !m_bAutoRecalcTracks) {
         LayoutPathBuilder builder(*this);
-        if (builder.Start(strata)) {
+        if (builder.Start(strata, bOnRows)) {
             if (builder.LevelsApart())
                 builder.FillApart(strata);
             else

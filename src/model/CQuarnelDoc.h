@@ -235,11 +235,18 @@ public:
     bool FillAllRelations(QNCStratum* pStratum);
     // The layout's paths: for each stratum in the order given, for each of its out-relations,
     // FillRelation, and ClearRelation when that fails. With undo recording and track
-    // recalculation off, and nodes that may all be pushed, the bend nodes are placed on level
-    // rows (model/QN_LevelRows.h) and the node list written once, with the same result.
-    void FillLayoutPaths(const std::vector<QNCStratum*>& strata);
-    // Room in the element map for nMore elements to come, so that a batch does not rehash it.
-    void ReserveElements(size_t nMore) { m_mapElements.reserve(m_mapElements.size() + nMore); }
+    // recalculation off, nodes that may all be pushed and enough bend nodes to come (or
+    // bOnRows), the bend nodes are placed on level rows (model/QN_LevelRows.h) and the node
+    // list written once, with the same result.
+    void FillLayoutPaths(const std::vector<QNCStratum*>& strata, bool bOnRows = false);
+    // Room in the element map for nMore elements to come, so that a batch does not rehash it
+    // as it grows.
+    void ReserveElements(size_t nMore)
+    {
+        const size_t nSize = m_mapElements.size() + nMore;
+        if (nSize > m_mapElements.bucket_count() * m_mapElements.max_load_factor())
+            m_mapElements.reserve(nSize);
+    }
 
     // ----- layout drivers (editing/Generate.cpp) -----
     // With stage times given, the wall time of every layout stage is added to them.

@@ -136,7 +136,7 @@ TEST(LayoutEquivalence, EachStageMatchesItsLiteralVersion)
         literal::AssignLevels(reference.doc);
         ASSERT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false)) << "levels, seed " << seed;
 
-        // The layout's batch of paths against FillRelation relation by relation.
+        // The layout's batch of paths on rows against FillRelation relation by relation.
         auto strataOf = [](CQuarnelDoc& doc) {
             std::vector<QNCStratum*> strata;
             for (QNCObject* p : doc.m_lstNodes)
@@ -144,7 +144,7 @@ TEST(LayoutEquivalence, EachStageMatchesItsLiteralVersion)
                     strata.push_back(s);
             return strata;
         };
-        fast.doc.FillLayoutPaths(strataOf(fast.doc));
+        fast.doc.FillLayoutPaths(strataOf(fast.doc), true);
         for (QNCStratum* s : strataOf(reference.doc))
             for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
                 if (!reference.doc.FillRelation(s->m_aOutRelations[i]))
