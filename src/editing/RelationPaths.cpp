@@ -61,7 +61,8 @@ bool CQuarnelDoc::ClearRelation(QNCRelation* pRelation)
     Transaction t(*this, IDS_UNDO_CLEAR_RELATION);
     // The path is taken apart from its bottom up: undo puts every element back at the end of
     // its array, so the path comes back ordered from the top down, as it was.
-    std::vector<QNCSubRelation*> subs = pRelation->m_aSubRelations;
+    // Nothing below changes the relation's own arrays until they are emptied.
+    const std::vector<QNCSubRelation*>& subs = pRelation->m_aSubRelations;
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
         QNCSubRelation* pSub = *it;
         RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubRemoved, pSub, nullptr); });
@@ -79,7 +80,7 @@ bool CQuarnelDoc::ClearRelation(QNCRelation* pRelation)
     }
     pRelation->m_aSubRelations.clear();
 
-    std::vector<QNCDummy*> dummies = pRelation->m_aDummies;
+    const std::vector<QNCDummy*>& dummies = pRelation->m_aDummies;
     for (auto it = dummies.rbegin(); it != dummies.rend(); ++it) {
         QNCDummy* pDummy = *it;
         RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyRemoved, pDummy, nullptr); });
@@ -96,11 +97,11 @@ bool CQuarnelDoc::ClearRelation(QNCRelation* pRelation)
 bool CQuarnelDoc::ClearAllRelations(QNCStratum* pStratum)
 {
     Transaction t(*this, IDS_UNDO_CLEAR_ALL_RELATIONS);
-    std::vector<QNCRelation*> relations = pStratum->m_aInRelations;
-    relations.insert(relations.end(), pStratum->m_aOutRelations.begin(), pStratum->m_aOutRelations.end());
-    for (QNCRelation* r : relations)
-        if (!ClearRelation(r))
-            return t.Abort(), false;
+    // Clearing a path leaves the strata's relation arrays as they are.
+    for (const std::vector<QNCRelation*>* relations : {&pStratum->m_aInRelations, &pStratum->m_aOutRelations})
+        for (QNCRelation* r : *relations)
+            if (!ClearRelation(r))
+                return t.Abort(), false;
     t.Commit();
     return true;
 }
