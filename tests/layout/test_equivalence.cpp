@@ -144,11 +144,15 @@ TEST(LayoutEquivalence, EachStageMatchesItsLiteralVersion)
                     strata.push_back(s);
             return strata;
         };
+        // Now and then as after an import, where strata left on one level by a cycle are joined
+        // through a bend node below them.
+        QN_Defaults().m_bImport = seed % 3 == 0;
         fast.doc.FillLayoutPaths(strataOf(fast.doc), true);
         for (QNCStratum* s : strataOf(reference.doc))
             for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
                 if (!reference.doc.FillRelation(s->m_aOutRelations[i]))
                     reference.doc.ClearRelation(s->m_aOutRelations[i]);
+        QN_Defaults().m_bImport = false;
         ASSERT_EQ(DumpDocument(fast.doc, false), DumpDocument(reference.doc, false)) << "paths, seed " << seed;
 
         for (int level = 0; level < fast.doc.m_nLevels; ++level)
