@@ -1,5 +1,6 @@
-// The whole Generate on synthetic diagrams of 1,000, 10,000 and 100,000 strata, with the
-// relation reduction off and on (and with merging), as Layout > Generate runs it: undo and
+// The whole Generate on synthetic diagrams of each shape (common/SiteShapes.h: today's layers,
+// an excavation's columns, a wide flat site) of 1,000 to 100,000 strata, with the relation
+// reduction and merging off and on, as Layout > Generate runs it: undo and
 // track recalculation off, every path cleared and rebuilt. The diagram is rebuilt before each
 // run, outside the timing. Micro-benchmarks of the crossing count and the reduction alone.
 // Counters: ms per stage (the mean over the runs), crossings of the chosen pass, heap_MB the
@@ -9,11 +10,13 @@
 
 #include <malloc.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "common/BenchSupport.h"
-#include "common/SyntheticDiagram.h"
+#include "common/SiteShapes.h"
 #include "layout/Alg_RelReduction.h"
 #include "layout/QN_StageTimes.h"
 #include "model/CQuarnelDoc.h"
@@ -26,9 +29,11 @@ double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
 
 void BM_Generate(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    const bool bReduce = state.range(1) != 0;
-    const bool bMerge = state.range(2) != 0;
+    const auto shape = static_cast<SiteShape>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    const bool bReduce = state.range(2) != 0;
+    const bool bMerge = state.range(3) != 0;
+    const bool bWideLevels = state.range(4) != 0;  // 1 to 1,000 strata per level
     QN_StageTimes times;
     uint64_t crossings = 0;
     double heap = 0;
@@ -36,9 +41,13 @@ void BM_Generate(benchmark::State& state)
         state.PauseTiming();
         auto doc = std::make_unique<CQuarnelDoc>();
         doc->InitNewDiagram();
-        BuildSyntheticDiagram(*doc, n, kSeed, false);
+        BuildShapedDiagram(*doc, shape, n, kSeed, false);
         doc->m_Properties.m_bReduceRelations = bReduce;
         doc->m_Properties.m_bMergeRelations = bMerge;
+        if (bWideLevels) {
+            doc->m_Properties.m_nMinStrataInLevel = 1;
+            doc->m_Properties.m_nMaxStrataInLevel = 1000;
+        }
         const double before = HeapBytes();
         state.ResumeTiming();
 
@@ -59,6 +68,16 @@ void BM_Generate(benchmark::State& state)
     state.counters["heap_MB"] = heap / 1e6;
     state.counters["heap_B_per_stratum"] = n > 0 ? heap / n : 0;
     state.counters["peak_MB"] = static_cast<double>(PeakMemoryBytes()) / 1e6;
+}
+
+// Every shape at a size, with reduction and merging off, each alone and both on.
+void ShapeArgs(benchmark::internal::Benchmark* b, std::initializer_list<int> sizes)
+{
+    b->ArgNames({"shape", "strata", "reduce", "merge", "wide"});
+    for (SiteShape shape : {SiteShape::Layers, SiteShape::Excavation, SiteShape::Flat})
+        for (int n : sizes)
+            for (auto [reduce, merge] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                b->Args({static_cast<int>(shape), n, reduce, merge, 0});
 }
 
 void BM_CountCrossings(benchmark::State& state)
@@ -98,20 +117,20 @@ void BM_RelReduction(benchmark::State& state)
 
 }  // namespace
 
+// shape: 0 layers, 1 excavation, 2 flat. Select with --benchmark_filter, e.g.
+// 'BM_Generate/shape:1/strata:10000/'; wide: 1 to 1,000 strata per level instead of the
+// default 5 to 100.
+BENCHMARK(BM_Generate)->Apply([](auto* b) { ShapeArgs(b, {1000, 10000}); })->Unit(benchmark::kMillisecond);
+// The wide flat site of 2,000 strata with the default settings and with 1 to 1,000 strata
+// per level.
 BENCHMARK(BM_Generate)
-    ->ArgNames({"strata", "reduce", "merge"})
-    ->Args({1000, 0, 0})
-    ->Args({1000, 1, 0})
-    ->Args({10000, 0, 0})
-    ->Args({10000, 1, 0})
-    ->Args({10000, 0, 1})
+    ->ArgNames({"shape", "strata", "reduce", "merge", "wide"})
+    ->Args({static_cast<int>(SiteShape::Flat), 2000, 0, 0, 0})
+    ->Args({static_cast<int>(SiteShape::Flat), 2000, 0, 0, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)
-    ->ArgNames({"strata", "reduce", "merge"})
-    ->Args({100000, 0, 0})
-    ->Args({100000, 1, 0})
-    ->Args({100000, 0, 1})
-    ->Iterations(2)
+    ->Apply([](auto* b) { ShapeArgs(b, {30000, 100000}); })
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountCrossings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelReduction)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);

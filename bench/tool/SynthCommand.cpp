@@ -1,14 +1,18 @@
-// quarnel-bench synth --strata N --seed S OUT: writes a synthetic diagram of N strata (the same
-// N and S always give the same file) and prints its counts and times.
+// quarnel-bench synth --strata N [--seed S] [--shape layers|excavation|flat] OUT: writes a
+// synthetic diagram of N strata of the shape (common/SiteShapes.h; the same N, S and shape always
+// give the same file), as a diagram file, or as a text dataset when OUT ends in .lst, and prints
+// its counts and times.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 #include "BenchCommands.h"
 #include "common/BenchSupport.h"
-#include "common/SyntheticDiagram.h"
+#include "common/SiteShapes.h"
 #include "model/CQuarnelDoc.h"
 
 namespace {
@@ -27,6 +31,7 @@ int SynthCommand(int argc, char** argv)
 {
     int nStrata = -1;
     uint64_t nSeed = 1;
+    SiteShape shape = SiteShape::Layers;
     const char* out = nullptr;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--strata") == 0 && i + 1 < argc) {
@@ -37,6 +42,11 @@ int SynthCommand(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             if (!ParseNumber(argv[++i], nSeed)) {
                 std::fprintf(stderr, "quarnel-bench synth: --seed takes an unsigned number\n");
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--shape") == 0 && i + 1 < argc) {
+            if (!ParseSiteShape(argv[++i], shape)) {
+                std::fprintf(stderr, "quarnel-bench synth: --shape takes layers, excavation or flat\n");
                 return 2;
             }
         } else if (!out && argv[i][0] != '-') {
@@ -51,13 +61,24 @@ int SynthCommand(int argc, char** argv)
     ConsoleUserInterface ui;
     CQuarnelDoc doc;
     auto start = std::chrono::steady_clock::now();
-    BuildSyntheticDiagram(doc, nStrata, nSeed);
+    BuildShapedDiagram(doc, shape, nStrata, nSeed);
     double msSynth = MillisecondsSince(start);
     start = std::chrono::steady_clock::now();
-    if (!doc.OnSaveDocument(out))
+    const std::string strOut(out);
+    if (strOut.size() >= 4 && strOut.compare(strOut.size() - 4, 4, ".lst") == 0) {
+        std::ofstream file(strOut, std::ios::binary | std::ios::trunc);
+        if (file)
+            doc.WriteTextDataset(file);
+        if (!file || !file.flush()) {
+            std::fprintf(stderr, "quarnel-bench synth: cannot write %s\n", out);
+            return 1;
+        }
+    } else if (!doc.OnSaveDocument(out)) {
         return 1;
+    }
     double msSave = MillisecondsSince(start);
     JsonLine json;
+    json.Add("shape", std::string(SiteShapeName(shape)));
     AddDiagramCounts(json, doc);
     json.Begin("ms").Add("synth", msSynth).Add("save", msSave).End();
     std::printf("%s\n", json.Text().c_str());

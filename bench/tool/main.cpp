@@ -17,7 +17,7 @@ struct Command
 const Command kCommands[] = {
     {"open", &OpenCommand, "open FILE"},
     {"save", &SaveCommand, "save IN OUT"},
-    {"synth", &SynthCommand, "synth --strata N --seed S OUT"},
+    {"synth", &SynthCommand, "synth --strata N [--seed S] [--shape layers|excavation|flat] OUT (.qn, or .lst)"},
     {"generate", &GenerateCommand, "generate [--reduce] [--merge] IN [OUT]"},
     {"export-dot", &ExportDotCommand, "export-dot [--reduce] IN OUT.dot"},
 };

@@ -114,8 +114,21 @@ void CQuarnelDoc::LevelGapStats(int nLevel, QN_GapStats& stats)
             const QNCObject* n = *it;
             neighbours.clear();
             QN_ForEachNeighbourOn(n, nRef, [&](QNCObject* m) { neighbours.push_back(m); });
-            std::stable_sort(neighbours.begin(), neighbours.end(),
-                             [](const QNCObject* a, const QNCObject* b) { return a->m_aScratch[1] < b->m_aScratch[1]; });
+            // By order number on the reference level, keeping the order of equal ones: an
+            // insertion sort for the few neighbours most nodes have (std::stable_sort takes a
+            // buffer from the heap on every call).
+            auto byOrder = [](const QNCObject* a, const QNCObject* b) { return a->m_aScratch[1] < b->m_aScratch[1]; };
+            if (neighbours.size() > 16) {
+                std::stable_sort(neighbours.begin(), neighbours.end(), byOrder);
+            } else {
+                for (size_t i = 1; i < neighbours.size(); ++i) {
+                    QNCObject* m = neighbours[i];
+                    size_t j = i;
+                    for (; j > 0 && byOrder(m, neighbours[j - 1]); --j)
+                        neighbours[j] = neighbours[j - 1];
+                    neighbours[j] = m;
+                }
+            }
             // The segments from n, left to right: the first one's angle to the horizontal,
             // then the angle between each segment and the one before it, and for a segment
             // to the right also its angle to the horizontal on that side.

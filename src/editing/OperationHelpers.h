@@ -70,6 +70,21 @@ private:
     bool m_bRestored = false;
 };
 
+// Records the removal of an element from the diagram; the command owns the element. With
+// recording off no command is built and the element, which the command would have released
+// at once, is deleted.
+template <class T, class Make>
+void RecordRemoval(CQuarnelDoc& doc, T* pElement, Make&& make)
+{
+    if (doc.m_bRecordUndo) {
+        doc.RecordCommand(make(), QN_EXEC_NEW);
+        return;
+    }
+    doc.ClearRedo();
+    if (!doc.IsInDiagram(QN_ElementRef(pElement)))
+        delete pElement;
+}
+
 // The gaps around level L: the one above it (when there is one) and the one below it.
 inline void RecalcTracksOfLevel(CQuarnelDoc& doc, int nLevel)
 {

@@ -2,12 +2,15 @@
 // bend node on every level in between, as a chain of segments. Segments and bend nodes may be
 // shared by merged relations, so clearing a path deletes only what no other relation uses.
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "editing/Cmd_Commands.h"
 #include "editing/OperationHelpers.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
+#include "model/QN_LevelRows.h"
 
 using namespace qn_ops;
 
@@ -31,24 +34,24 @@ QNCSubRelation* AddSegment(CQuarnelDoc& doc, QNCRelation* pRelation, QNCObject* 
 {
     auto* pSub = new QNCSubRelation(pEndA, pEndB);
     doc.SubRelationListAdd(pSub);
-    doc.RecordCommand(new Cmd_SubRelation(pSub, Cmd_SubRelation::Created), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_SubRelation(pSub, Cmd_SubRelation::Created); });
     pSub->m_aRelations.push_back(pRelation);
-    doc.RecordCommand(new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationAdded, pRelation), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationAdded, pRelation); });
     pRelation->m_aSubRelations.push_back(pSub);
-    doc.RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubAdded, pSub, nullptr), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubAdded, pSub, nullptr); });
     return pSub;
 }
 
 void AddPathDummy(CQuarnelDoc& doc, QNCRelation* pRelation, QNCDummy* pDummy)
 {
     pRelation->m_aDummies.push_back(pDummy);
-    doc.RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyAdded, pDummy, nullptr), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyAdded, pDummy, nullptr); });
 }
 
 void LinkDummy(CQuarnelDoc& doc, QNCDummy* pDummy, QNCSubRelation* pSub)
 {
     pDummy->m_aSubRelations.push_back(pSub);
-    doc.RecordCommand(new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubAdded, pSub), QN_EXEC_NEW);
+    doc.RecordNew([&] { return new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubAdded, pSub); });
 }
 
 }  // namespace
@@ -58,34 +61,33 @@ bool CQuarnelDoc::ClearRelation(QNCRelation* pRelation)
     Transaction t(*this, IDS_UNDO_CLEAR_RELATION);
     // The path is taken apart from its bottom up: undo puts every element back at the end of
     // its array, so the path comes back ordered from the top down, as it was.
-    std::vector<QNCSubRelation*> subs = pRelation->m_aSubRelations;
+    // Nothing below changes the relation's own arrays until they are emptied.
+    const std::vector<QNCSubRelation*>& subs = pRelation->m_aSubRelations;
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
         QNCSubRelation* pSub = *it;
-        RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubRemoved, pSub, nullptr), QN_EXEC_NEW);
+        RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubRemoved, pSub, nullptr); });
         if (EraseFirst(pSub->m_aRelations, pRelation))
-            RecordCommand(new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationRemoved, pRelation),
-                          QN_EXEC_NEW);
+            RecordNew([&] { return new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationRemoved, pRelation); });
         if (!pSub->m_aRelations.empty())
             continue;
         // No relation runs through the segment any more.
         for (QNCObject* pEnd : {pSub->m_pEndA, pSub->m_pEndB})
             if (auto* pDummy = DynamicDowncast<QNCDummy>(pEnd))
                 if (EraseFirst(pDummy->m_aSubRelations, pSub))
-                    RecordCommand(new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubRemoved, pSub), QN_EXEC_NEW);
+                    RecordNew([&] { return new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubRemoved, pSub); });
         QNCSubRelation* pNext = SubRelationListRemove(pSub);
-        RecordCommand(new Cmd_SubRelation(pSub, Cmd_SubRelation::Deleted, pNext), QN_EXEC_NEW);
+        RecordRemoval(*this, pSub, [&] { return new Cmd_SubRelation(pSub, Cmd_SubRelation::Deleted, pNext); });
     }
     pRelation->m_aSubRelations.clear();
 
-    std::vector<QNCDummy*> dummies = pRelation->m_aDummies;
+    const std::vector<QNCDummy*>& dummies = pRelation->m_aDummies;
     for (auto it = dummies.rbegin(); it != dummies.rend(); ++it) {
         QNCDummy* pDummy = *it;
-        RecordCommand(new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyRemoved, pDummy, nullptr),
-                      QN_EXEC_NEW);
+        RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyRemoved, pDummy, nullptr); });
         if (!pDummy->m_aSubRelations.empty() || !pDummy->m_posNode)
             continue;
         RemoveNode(pDummy);
-        RecordCommand(new Cmd_Object(pDummy, Cmd_Object::Removed), QN_EXEC_NEW);
+        RecordRemoval(*this, pDummy, [&] { return new Cmd_Object(pDummy, Cmd_Object::Removed); });
     }
     pRelation->m_aDummies.clear();
     t.Commit();
@@ -95,11 +97,11 @@ bool CQuarnelDoc::ClearRelation(QNCRelation* pRelation)
 bool CQuarnelDoc::ClearAllRelations(QNCStratum* pStratum)
 {
     Transaction t(*this, IDS_UNDO_CLEAR_ALL_RELATIONS);
-    std::vector<QNCRelation*> relations = pStratum->m_aInRelations;
-    relations.insert(relations.end(), pStratum->m_aOutRelations.begin(), pStratum->m_aOutRelations.end());
-    for (QNCRelation* r : relations)
-        if (!ClearRelation(r))
-            return t.Abort(), false;
+    // Clearing a path leaves the strata's relation arrays as they are.
+    for (const std::vector<QNCRelation*>* relations : {&pStratum->m_aInRelations, &pStratum->m_aOutRelations})
+        for (QNCRelation* r : *relations)
+            if (!ClearRelation(r))
+                return t.Abort(), false;
     t.Commit();
     return true;
 }
@@ -198,4 +200,213 @@ bool CQuarnelDoc::FillAllRelations(QNCStratum* pStratum)
             return t.Abort(), false;
     t.Commit();
     return true;
+}
+
+namespace {
+
+// The paths of the layout on level rows: FillRelation's steps for a diagram with undo
+// recording and track recalculation off, every path empty and every node pushable. What is
+// not written to the elements at once (positions, the node list) waits in the rows.
+class LayoutPathBuilder
+{
+public:
+    explicit LayoutPathBuilder(CQuarnelDoc& doc) : m_doc(doc) {}
+
+    // False when the paths cannot be made on rows, or when, without bOnRows, there are too few
+    // bend nodes for the rows to pay: walking along a level costs about its width for each
+    // new bend node, the rows a constant for every node, which pays from about 16 bend nodes
+    // per level on.
+    bool Start(const std::vector<QNCStratum*>& strata, bool bOnRows)
+    {
+        size_t nElements = 0;   // the bend nodes and segments to come (at most 3 for a same-level pair)
+        size_t nBendNodes = 0;
+        for (const QNCStratum* s : strata)
+            for (const QNCRelation* r : s->m_aOutRelations) {
+                if (!r->m_aSubRelations.empty() || !r->m_aDummies.empty() ||
+                    (r->m_pFrom && !r->m_pFrom->m_posNode) || (r->m_pTo && !r->m_pTo->m_posNode))
+                    return false;
+                if (!r->m_pFrom || !r->m_pTo)
+                    continue;
+                const int64_t nApart = std::abs(int64_t(r->m_pTo->m_nLevel) - r->m_pFrom->m_nLevel);
+                nElements += nApart > 0 ? static_cast<size_t>(2 * nApart - 1) : 3;
+                nBendNodes += nApart > 0 ? static_cast<size_t>(nApart - 1) : 1;
+                m_bLevelsApart &= nApart > 0;
+            }
+        const auto nLevelsWithNodes = std::count_if(m_doc.m_aLevelIndex.begin(), m_doc.m_aLevelIndex.end(),
+                                                    [](const QN_LevelRange& range) { return !range.IsEmpty(); });
+        if (!bOnRows && nBendNodes <= 16 * static_cast<size_t>(nLevelsWithNodes))
+            return false;
+        if (!m_rows.Build(m_doc))
+            return false;
+        m_doc.ReserveElements(nElements);
+        return true;
+    }
+
+    // True when every relation joins two strata on different levels.
+    bool LevelsApart() const { return m_bLevelsApart; }
+
+    // The paths when every relation joins two levels: a level's bend nodes then depend only on
+    // the insertions into that level before them and on the columns of their relations, which
+    // the levels below settle. So the paths are made in relation order first, and the places
+    // are found afterwards level by level from the bottom up, each row handled in one go.
+    void FillApart(const std::vector<QNCStratum*>& strata)
+    {
+        struct Event
+        {
+            size_t relation;
+            QNCObject* pNode;  // a bend node to place, or the lower stratum whose column the relation takes
+            bool bColumn;
+        };
+        std::vector<std::vector<Event>> events(static_cast<size_t>(m_doc.m_nLevels));
+        std::vector<int64_t> columns;
+        for (QNCStratum* s : strata)
+            for (size_t i = 0; i < s->m_aOutRelations.size(); ++i) {
+                QNCRelation* pRelation = s->m_aOutRelations[i];
+                if (!pRelation->m_pFrom || !pRelation->m_pTo)
+                    continue;
+                auto [U, W] = UpperAndLower(pRelation);
+                const size_t k = columns.size();
+                columns.push_back(0);
+                events[W->m_nLevel].push_back({k, W, true});
+                QNCObject* P = U;
+                for (int32_t nLevel = U->m_nLevel + 1; nLevel <= W->m_nLevel; ++nLevel) {
+                    QNCObject* N = W;
+                    if (nLevel < W->m_nLevel) {
+                        N = new QNCDummy(nLevel, 0);
+                        events[nLevel].push_back({k, N, false});
+                    }
+                    Segment(pRelation, P, N);
+                    P = N;
+                }
+            }
+        for (size_t nLevel = events.size(); nLevel-- > 0;)
+            for (const Event& e : events[nLevel]) {
+                if (e.bColumn)
+                    columns[e.relation] = static_cast<int>(Position(e.pNode)) + e.pNode->GetWidth() / 2;
+                else
+                    Place(e.pNode, static_cast<int32_t>(nLevel), static_cast<int32_t>(columns[e.relation]));
+            }
+    }
+
+    void Fill(QNCRelation* pRelation)
+    {
+        if (!pRelation->m_pFrom || !pRelation->m_pTo)
+            return;
+        auto [U, W] = UpperAndLower(pRelation);
+        if (U->m_nLevel != W->m_nLevel) {
+            const int n = W->m_nLevel - U->m_nLevel;
+            const int nColumn = static_cast<int>(Position(W)) + W->GetWidth() / 2;
+            QNCObject* P = U;
+            for (int i = 0; i < n; ++i) {
+                QNCObject* N = W;
+                if (i < n - 1)
+                    N = NewDummy(U->m_nLevel + 1 + i, nColumn);
+                Segment(pRelation, P, N);
+                P = N;
+            }
+            return;
+        }
+        QNCStratum* pLeft = pRelation->m_pFrom;
+        QNCStratum* pRight = pRelation->m_pTo;
+        if (Position(pRight) < Position(pLeft))
+            std::swap(pLeft, pRight);
+        if (m_rows.Next(m_rows.HandleOf(pLeft)) == m_rows.HandleOf(pRight)) {
+            Segment(pRelation, pRelation->m_pFrom, pRelation->m_pTo);
+            return;
+        }
+        if (!QN_Defaults().m_bImport) {
+            const std::string inserts[2] = {pRelation->m_pFrom->GetLabel(-1), pRelation->m_pTo->GetLabel(-1)};
+            m_doc.SetError(QN_ERR_PLACEMENT, IDS_SAME_LEVEL_NOT_NEIGHBOURS, inserts, 2);
+            return;
+        }
+        const int nLevel = U->m_nLevel;
+        if (nLevel + 1 >= m_doc.m_nLevels) {
+            m_doc.SetExtent(m_doc.m_nWidth, nLevel + 2);
+            m_rows.AddLevels(m_doc.m_nLevels);
+        }
+        QNCDummy* D = NewDummy(nLevel + 1, static_cast<int>(Position(pRelation->m_pTo)));
+        Segment(pRelation, pRelation->m_pFrom, D);
+        Segment(pRelation, D, pRelation->m_pTo);
+    }
+
+    void Finish() { m_rows.WriteBack(m_doc); }
+
+private:
+    int64_t Position(const QNCObject* p) const { return m_rows.Position(m_rows.HandleOf(p)); }
+
+    // The upper and the lower stratum of a relation.
+    static std::pair<QNCStratum*, QNCStratum*> UpperAndLower(QNCRelation* pRelation)
+    {
+        if (pRelation->m_pFrom->m_nLevel > pRelation->m_pTo->m_nLevel)
+            return {pRelation->m_pTo, pRelation->m_pFrom};
+        return {pRelation->m_pFrom, pRelation->m_pTo};
+    }
+
+    // CreateDummy at the place: on a row the insertion always succeeds.
+    QNCDummy* NewDummy(int32_t nLevel, int32_t nPosition)
+    {
+        auto* pDummy = new QNCDummy(nLevel, nPosition);
+        Place(pDummy, nLevel, nPosition);
+        return pDummy;
+    }
+
+    // Places a new bend node as InsertNode places it; the extent keeps 50 free cells after it.
+    void Place(QNCObject* pDummy, int32_t nLevel, int32_t nPosition)
+    {
+        const int64_t q = m_rows.Insert(m_rows.Add(pDummy), nLevel, nPosition);
+        pDummy->m_nPosition = static_cast<int32_t>(q);
+        if (m_doc.m_nWidth < pDummy->m_nPosition + 50)
+            m_doc.m_nWidth = pDummy->m_nPosition + 50;
+    }
+
+    // The next segment of the path, from P down (or across) to N, linked as AddSegment,
+    // AddPathDummy and LinkDummy link it.
+    void Segment(QNCRelation* pRelation, QNCObject* P, QNCObject* N)
+    {
+        auto* pSub = new QNCSubRelation(P, N);
+        m_doc.SubRelationListAdd(pSub);
+        pSub->m_aRelations.push_back(pRelation);
+        pRelation->m_aSubRelations.push_back(pSub);
+        auto* pUpperDummy = DynamicDowncast<QNCDummy>(P);
+        auto* pLowerDummy = DynamicDowncast<QNCDummy>(N);
+        if (pLowerDummy)
+            pRelation->m_aDummies.push_back(pLowerDummy);
+        if (pUpperDummy)
+            pUpperDummy->m_aSubRelations.push_back(pSub);
+        if (pLowerDummy)
+            pLowerDummy->m_aSubRelations.push_back(pSub);
+    }
+
+    CQuarnelDoc& m_doc;
+    QN_LevelRows m_rows;
+    bool m_bLevelsApart = true;
+};
+
+}  // namespace
+
+void CQuarnelDoc::FillLayoutPaths(const std::vector<QNCStratum*>& strata, bool bOnRows)
+{
+    if (!m_bRecordUndo && !m_bAutoRecalcTracks) {
+        LayoutPathBuilder builder(*this);
+        if (builder.Start(strata, bOnRows)) {
+            if (builder.LevelsApart())
+                builder.FillApart(strata);
+            else
+                for (QNCStratum* s : strata)
+                    for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
+                        builder.Fill(s->m_aOutRelations[i]);
+            builder.Finish();
+            SetModifiedFlag(true);
+            return;
+        }
+    }
+    for (QNCStratum* s : strata)
+        for (size_t i = 0; i < s->m_aOutRelations.size(); ++i) {
+            QNCRelation* r = s->m_aOutRelations[i];
+            // A path that cannot be built (with recording off nothing is rolled back) is
+            // taken away again: the relation stays without a path rather than with one that
+            // stops short of its earlier stratum.
+            if (!FillRelation(r))
+                ClearRelation(r);
+        }
 }

@@ -88,10 +88,23 @@ bool Cmd_Composite::Execute(CQuarnelDoc* pDoc, int nExecuteMode)
 
 // ----- CQuarnelDoc: transactions -----
 
-void CQuarnelDoc::BeginTransaction(unsigned nUndoTextId) { BeginTransaction(QN_LoadString(nUndoTextId)); }
+void CQuarnelDoc::BeginTransaction(unsigned nUndoTextId)
+{
+    if (m_nTransactionDepth == 0 ? !m_bRecordUndo : m_bUnrecordedTransaction)
+        BeginTransaction(std::string());
+    else
+        BeginTransaction(QN_LoadString(nUndoTextId));
+}
 
 int CQuarnelDoc::BeginTransaction(const std::string& strUndoText)
 {
+    // A transaction begun while recording is off builds no command object (with nothing
+    // recorded there is nothing to roll back or keep): it only counts its depth, and so do the
+    // transactions nested in it.
+    if (m_nTransactionDepth == 0)
+        m_bUnrecordedTransaction = !m_bRecordUndo;
+    if (m_bUnrecordedTransaction)
+        return ++m_nTransactionDepth;
     if (m_nTransactionDepth == 0 || m_lstUndo.empty()) {
         m_strTransaction = strUndoText;
         m_lstUndo.push_front(new Cmd_Composite(strUndoText));
@@ -106,7 +119,7 @@ void CQuarnelDoc::EndTransaction()
     if (m_nTransactionDepth == 0)
         return;
     --m_nTransactionDepth;
-    if (m_lstUndo.empty())
+    if (m_bUnrecordedTransaction || m_lstUndo.empty())
         return;
     Cmd_Composite* pOpen = m_lstUndo.front();
     if (m_nTransactionDepth > 0) {
@@ -127,7 +140,7 @@ void CQuarnelDoc::AbortTransaction()
     if (m_nTransactionDepth == 0)
         return;
     --m_nTransactionDepth;
-    if (m_lstUndo.empty())
+    if (m_bUnrecordedTransaction || m_lstUndo.empty())
         return;
     if (m_nTransactionDepth > 0) {
         // Roll back what the nested operation recorded, up to and including its begin marker.

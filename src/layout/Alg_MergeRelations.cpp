@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "editing/Cmd_Commands.h"
+#include "editing/OperationHelpers.h"
 #include "model/CQuarnelDoc.h"
 
 IMPLEMENT_DYNAMIC(Alg_MergeRelations, Alg_Base)
+
+using qn_ops::RecordRemoval;
 
 namespace {
 
@@ -136,11 +139,11 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
             } else {
                 // 1. The bend node.
                 r->m_aDummies[at.dummy] = q;
-                doc.RecordCommand(new Cmd_ModifyRelation(r, 4, d, q), QN_EXEC_NEW);
+                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, 4, d, q); });
                 // 2. The sub-relation entering it.
                 QNCSubRelation* old = r->m_aSubRelations[at.entering];
                 r->m_aSubRelations[at.entering] = s;
-                doc.RecordCommand(new Cmd_ModifyRelation(r, 0x20, old, s), QN_EXEC_NEW);
+                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, 0x20, old, s); });
                 // 3. The sub-relation leaving it now hangs from q. Only an end that is d is
                 // relinked: when r shares d and the leaving sub-relation with a relation merged
                 // before it in this depth, that one has relinked it already.
@@ -148,29 +151,29 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
                 if (d != q) {
                     if (n->m_pEndA == d) {
                         n->m_pEndA = q;
-                        doc.RecordCommand(new Cmd_ModifySubRelation(n, 0x10, d), QN_EXEC_NEW);
+                        doc.RecordNew([&] { return new Cmd_ModifySubRelation(n, 0x10, d); });
                     } else if (n->m_pEndB == d) {
                         n->m_pEndB = q;
-                        doc.RecordCommand(new Cmd_ModifySubRelation(n, 0x20, d), QN_EXEC_NEW);
+                        doc.RecordNew([&] { return new Cmd_ModifySubRelation(n, 0x20, d); });
                     }
                     if (RemoveFrom(d->m_aSubRelations, n))
-                        doc.RecordCommand(new Cmd_ModifyDummy(d, 2, n), QN_EXEC_NEW);
+                        doc.RecordNew([&] { return new Cmd_ModifyDummy(d, 2, n); });
                 }
                 // 4. and 5.
                 if (!Contains(q->m_aSubRelations, n)) {
                     q->m_aSubRelations.push_back(n);
-                    doc.RecordCommand(new Cmd_ModifyDummy(q, 1, n), QN_EXEC_NEW);
+                    doc.RecordNew([&] { return new Cmd_ModifyDummy(q, 1, n); });
                 }
                 if (!Contains(s->m_aRelations, r)) {
                     s->m_aRelations.push_back(r);
-                    doc.RecordCommand(new Cmd_ModifySubRelation(s, 4, r), QN_EXEC_NEW);
+                    doc.RecordNew([&] { return new Cmd_ModifySubRelation(s, 4, r); });
                 }
                 // 6. and 7. What r no longer uses goes, each once.
                 if (old != s) {
                     for (QNCObject* end : {old->m_pEndA, old->m_pEndB})
                         if (QNCDummy* e = dynamic_cast<QNCDummy*>(end))
                             if (RemoveFrom(e->m_aSubRelations, old))
-                                doc.RecordCommand(new Cmd_ModifyDummy(e, 2, old), QN_EXEC_NEW);
+                                doc.RecordNew([&] { return new Cmd_ModifyDummy(e, 2, old); });
                     AddOnce(deadSubs, old);
                 }
                 if (d != q)
@@ -188,7 +191,7 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
             if (!sr->m_posSubRelation)
                 continue;
             QNCSubRelation* pNext = doc.SubRelationListRemove(sr);
-            doc.RecordCommand(new Cmd_SubRelation(sr, 2, pNext), QN_EXEC_NEW);
+            RecordRemoval(doc, sr, [&] { return new Cmd_SubRelation(sr, 2, pNext); });
         }
     }
 

@@ -1,7 +1,7 @@
 #include "layout/Alg_RelReduction.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -89,46 +89,39 @@ bool Alg_RelReduction::RemoveByReachability()
         rank[order[i]] = i;
 
     // A relation u -> v is implied by a longer chain exactly when v is reachable from some
-    // other stratum w that u is later than: v lies in the union over u's out-relations of the
-    // strata reachable from their earlier strata. Reachability to one chunk of targets (by
-    // topological rank) at a time, as bitsets, in reverse topological order.
+    // stratum w that u is later than, by at least one relation: v lies in the strata below
+    // u's earlier strata. Those are marked by one search per stratum of two or more
+    // out-relations, which goes no deeper (in topological rank) than u's deepest earlier
+    // stratum, since nothing ranked after it can lead back up to it.
     std::vector<uint8_t> redundant(relNumber.size(), 0);
-    constexpr uint32_t kChunkBits = 1024;
-    constexpr uint32_t kWords = kChunkBits / 64;
-    std::vector<uint64_t> reach;
-    uint64_t reach2[kWords];
-    for (uint32_t c0 = 0; c0 < n; c0 += kChunkBits) {
-        const uint32_t c1 = std::min(n, c0 + kChunkBits);
-        // Only strata ranked before c1 can reach a target of the chunk.
-        reach.assign(size_t(c1) * kWords, 0);
-        for (uint32_t rx = c1; rx-- > 0;) {
-            const uint32_t x = order[rx];
-            std::memset(reach2, 0, sizeof reach2);
-            bool any = false;
+    std::vector<uint32_t> stamp(n, UINT32_MAX);
+    std::vector<uint32_t> stack;
+    for (uint32_t u = 0; u < n; ++u) {
+        if (outStart[u + 1] - outStart[u] < 2)
+            continue;
+        uint32_t nDeepest = 0;
+        for (uint32_t k = outStart[u]; k < outStart[u + 1]; ++k)
+            nDeepest = std::max(nDeepest, rank[outTarget[k]]);
+        stack.clear();
+        auto reach = [&](uint32_t x) {
             for (uint32_t k = outStart[x]; k < outStart[x + 1]; ++k) {
-                const uint32_t ry = rank[outTarget[k]];
-                if (ry >= c1)
-                    continue;
-                const uint64_t* ys = &reach[size_t(ry) * kWords];
-                for (uint32_t w = 0; w < kWords; ++w)
-                    reach2[w] |= ys[w];
-                any = true;
+                const uint32_t y = outTarget[k];
+                if (stamp[y] != u && rank[y] <= nDeepest) {
+                    stamp[y] = u;
+                    stack.push_back(y);
+                }
             }
-            if (!any)
-                continue;
-            uint64_t* xs = &reach[size_t(rx) * kWords];
-            for (uint32_t k = outStart[x]; k < outStart[x + 1]; ++k) {
-                const uint32_t ry = rank[outTarget[k]];
-                if (ry < c0 || ry >= c1)
-                    continue;
-                const uint32_t bit = ry - c0;
-                if (reach2[bit / 64] & (uint64_t(1) << (bit % 64)))
-                    redundant[outRel[k]] = 1;
-                xs[bit / 64] |= uint64_t(1) << (bit % 64);
-            }
-            for (uint32_t w = 0; w < kWords; ++w)
-                xs[w] |= reach2[w];
+        };
+        for (uint32_t k = outStart[u]; k < outStart[u + 1]; ++k)
+            reach(outTarget[k]);
+        while (!stack.empty()) {
+            const uint32_t x = stack.back();
+            stack.pop_back();
+            reach(x);
         }
+        for (uint32_t k = outStart[u]; k < outStart[u + 1]; ++k)
+            if (stamp[outTarget[k]] == u)
+                redundant[outRel[k]] = 1;
     }
 
     // Delete in relation-list order. Without a cycle, removing an implied relation never

@@ -26,15 +26,7 @@ void Alg_Sugiyama::Run()
     }
     {
         QN_StageTimer t(m_pTimes, "paths");
-        for (QNCStratum* s : strata)
-            for (size_t i = 0; i < s->m_aOutRelations.size(); ++i) {
-                QNCRelation* r = s->m_aOutRelations[i];
-                // A path that cannot be built (with recording off nothing is rolled back)
-                // is taken away again: the relation stays without a path rather than with
-                // one that stops short of its earlier stratum.
-                if (!doc.FillRelation(r))
-                    doc.ClearRelation(r);
-            }
+        doc.FillLayoutPaths(strata);
     }
     if (doc.m_Properties.m_bMergeRelations) {
         QN_StageTimer t(m_pTimes, "merge");

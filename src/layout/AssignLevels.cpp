@@ -69,6 +69,15 @@ struct LowerPriority
 };
 using ReadyQueue = std::priority_queue<ReadyItem, std::vector<ReadyItem>, LowerPriority>;
 
+int32_t LevelIncrementWithin32Bits(int32_t nIncrement, size_t nNodes)
+{
+    // Every filled level holds at least one stratum, so at most nNodes levels are filled and
+    // the last level number asked for is nNodes (increment + 1), with 5 more for the extent.
+    const int64_t nFilled = std::max<int64_t>(static_cast<int64_t>(nNodes), 1);
+    const int64_t nMaxStep = (int64_t(INT32_MAX) - 5) / nFilled;
+    return static_cast<int32_t>(std::min<int64_t>(int64_t(nIncrement) + 1, nMaxStep) - 1);
+}
+
 } // namespace
 
 int32_t Alg_Sugiyama::EffectiveMinStrataInLevel(const CDiagramProperties& props)
@@ -79,9 +88,9 @@ int32_t Alg_Sugiyama::EffectiveMinStrataInLevel(const CDiagramProperties& props)
 
 int32_t Alg_Sugiyama::EffectiveLevelIncrement(const CDiagramProperties& props)
 {
-    // The settings page's range: a negative step would climb out of the levels and a huge
-    // one would ask for billions of levels.
-    return std::clamp<int32_t>(props.m_nLevelIncrement, 0, 50);
+    // A negative step would climb out of the levels; any other value is kept here (the level
+    // assignment bounds it by what 32-bit level numbers can hold).
+    return std::max<int32_t>(props.m_nLevelIncrement, 0);
 }
 
 void Alg_Sugiyama::ComputeHeights()
@@ -137,7 +146,7 @@ void Alg_Sugiyama::AssignLevels()
     const CDiagramProperties& props = doc.m_Properties;
     const int64_t nMinStrata = EffectiveMinStrataInLevel(props);
     const int64_t nMaxStrata = props.m_nMaxStrataInLevel;
-    const int32_t nIncrement = EffectiveLevelIncrement(props);
+    const int32_t nIncrement = LevelIncrementWithin32Bits(EffectiveLevelIncrement(props), doc.m_lstNodes.size());
 
     ComputeHeights();
     GroupCounters counters(doc.m_lstConGroups);
@@ -189,11 +198,7 @@ void Alg_Sugiyama::AssignLevels()
                 D.push_back(item(y));
         }
         nOpen += static_cast<int64_t>(s->m_aOutRelations.size()) - static_cast<int64_t>(s->m_aInRelations.size());
-        if (s->m_posNode)
-            doc.RemoveNode(s);
-        s->m_nLevel = level;
-        s->m_nPosition = static_cast<int32_t>(x);
-        if (!doc.InsertNode(s)) {
+        if (!doc.MoveNode(s, level, static_cast<int32_t>(x))) {
             // Chained or unpushable nodes from a file refused the place: the stratum goes one
             // cell right of the level's last node, where nothing needs to move.
             const QN_LevelRange& range = doc.m_aLevelIndex[level];

@@ -154,6 +154,18 @@ public:
     // it moved and a different value when it did not.
     int ShiftNode(QNNodePos pos, int nDistance);
     bool RemoveNode(QNCObject* pNode);
+    // RemoveNode (when the node is in the list) and then InsertNode at the place, with the
+    // same records and result, but the node's list entry is moved rather than freed and made
+    // again, so that a node placed again stays registered in the document all along.
+    bool MoveNode(QNCObject* pNode, int32_t nLevel, int32_t nPosition);
+
+private:
+    // InsertNode and RemoveNode; with a parked list, the node's entry comes from it and goes
+    // into it instead of being made and freed.
+    bool InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked);
+    void RemoveNodeInto(QNCObject* pNode, QNNodeList* pParked);
+
+public:
 
     // ----- pending error (model/PendingError.cpp) -----
     void SetError(QN_Error* pError);
@@ -175,6 +187,17 @@ public:
     // Takes ownership of the command. Recording a new change with no open transaction is
     // refused: the command is released at once (with mode 0, as if recording were off).
     void RecordCommand(Cmd_BaseCommand* pCommand, int nExecuteMode);
+    // Records a new change that owns no element, built by make() only while undo is recorded:
+    // with recording off no command object is made (the redo list is emptied all the same,
+    // as recording a new change empties it).
+    template <class Make>
+    void RecordNew(Make&& make)
+    {
+        if (m_bRecordUndo)
+            RecordCommand(make(), QN_EXEC_NEW);
+        else
+            ClearRedo();
+    }
     bool Undo();
     bool Redo();
     void ClearUndo();
@@ -214,6 +237,20 @@ public:
     bool ClearAllRelations(QNCStratum* pStratum);
     bool FillRelation(QNCRelation* pRelation);
     bool FillAllRelations(QNCStratum* pStratum);
+    // The layout's paths: for each stratum in the order given, for each of its out-relations,
+    // FillRelation, and ClearRelation when that fails. With undo recording and track
+    // recalculation off, nodes that may all be pushed and enough bend nodes to come (or
+    // bOnRows), the bend nodes are placed on level rows (model/QN_LevelRows.h) and the node
+    // list written once, with the same result.
+    void FillLayoutPaths(const std::vector<QNCStratum*>& strata, bool bOnRows = false);
+    // Room in the element map for nMore elements to come, so that a batch does not rehash it
+    // as it grows.
+    void ReserveElements(size_t nMore)
+    {
+        const size_t nSize = m_mapElements.size() + nMore;
+        if (nSize > m_mapElements.bucket_count() * m_mapElements.max_load_factor())
+            m_mapElements.reserve(nSize);
+    }
 
     // ----- layout drivers (editing/Generate.cpp) -----
     // With stage times given, the wall time of every layout stage is added to them.
@@ -243,6 +280,7 @@ public:
     bool m_bRecordUndo = true;
     int32_t m_nTransactionDepth = 0;
     std::string m_strTransaction;
+    bool m_bUnrecordedTransaction = false;  // the open transaction began with recording off
     bool m_bAutoRecalcTracks = true;
     CPrintPageInfo m_PageInfo;
     CDiagramProperties m_Properties;

@@ -40,8 +40,19 @@ void CQuarnelDoc::RebuildLevelIndex()
         m_aLevelIndex[current].last = *previous;
 }
 
-bool CQuarnelDoc::InsertNode(QNCObject* pNode)
+bool CQuarnelDoc::InsertNode(QNCObject* pNode) { return InsertNodeFrom(pNode, nullptr); }
+
+bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
 {
+    // The node's entry goes in before the given one: a parked entry is moved there.
+    auto link = [&](QNNodeList::iterator before) {
+        if (!pParked)
+            return NodeListInsert(before, pNode);
+        QNNodePos pos = pParked->begin();
+        m_lstNodes.splice(before, *pParked, pos);
+        pNode->m_posNode = pos;
+        return pos;
+    };
     const int32_t L = pNode->m_nLevel;
     if (L < 0 || L >= m_nLevels || pNode->m_posNode)
         return false;
@@ -57,12 +68,13 @@ bool CQuarnelDoc::InsertNode(QNCObject* pNode)
             }
         }
         QNCObject* pPrevious = before == m_lstNodes.begin() ? nullptr : *std::prev(before);
-        QNNodePos pos = NodeListInsert(before, pNode);
+        QNNodePos pos = link(before);
         range.first = pos;
         range.last = pos;
-        RecordCommand(new Cmd_ModifyLevelOrder(pNode, pPrevious,
-                                               Cmd_ModifyLevelOrder::Inserted | Cmd_ModifyLevelOrder::LevelWasEmpty),
-                      QN_EXEC_NEW);
+        RecordNew([&] {
+            return new Cmd_ModifyLevelOrder(pNode, pPrevious,
+                                            Cmd_ModifyLevelOrder::Inserted | Cmd_ModifyLevelOrder::LevelWasEmpty);
+        });
         return true;
     }
 
@@ -108,12 +120,12 @@ bool CQuarnelDoc::InsertNode(QNCObject* pNode)
         }
     }
     QNCObject* pPrevious = R == m_lstNodes.begin() ? nullptr : *std::prev(R);
-    QNNodePos pos = NodeListInsert(R, pNode);
+    QNNodePos pos = link(R);
     if (becomesFirst)
         range.first = pos;
     if (!rOnLevel)
         range.last = pos;
-    RecordCommand(new Cmd_ModifyLevelOrder(pNode, pPrevious, Cmd_ModifyLevelOrder::Inserted), QN_EXEC_NEW);
+    RecordNew([&] { return new Cmd_ModifyLevelOrder(pNode, pPrevious, Cmd_ModifyLevelOrder::Inserted); });
     return true;
 }
 
@@ -187,7 +199,9 @@ int CQuarnelDoc::ShiftNode(QNNodePos pos, int nDistance)
 
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         QNCObject* S = *it->pos;
-        if (auto* pStratum = DynamicDowncast<QNCStratum>(S)) {
+        if (!m_bRecordUndo)
+            ClearRedo();
+        else if (auto* pStratum = DynamicDowncast<QNCStratum>(S)) {
             auto* cmd = new Cmd_ModifyStratum(pStratum);
             cmd->m_nCmdFlags = Cmd_ModifyStratum::Place;
             cmd->m_nLevel = S->m_nLevel;
@@ -208,6 +222,30 @@ bool CQuarnelDoc::RemoveNode(QNCObject* pNode)
 {
     if (!pNode->m_posNode)
         return false;
+    RemoveNodeInto(pNode, nullptr);
+    return true;
+}
+
+bool CQuarnelDoc::MoveNode(QNCObject* pNode, int32_t nLevel, int32_t nPosition)
+{
+    QNNodeList parked;
+    if (pNode->m_posNode)
+        RemoveNodeInto(pNode, &parked);
+    pNode->m_nLevel = nLevel;
+    pNode->m_nPosition = nPosition;
+    if (parked.empty())
+        return InsertNode(pNode);
+    if (InsertNodeFrom(pNode, &parked))
+        return true;
+    // Refused: the node stays out of the diagram, as after RemoveNode.
+    m_lstNodes.splice(m_lstNodes.end(), parked);
+    pNode->m_posNode = std::prev(m_lstNodes.end());
+    NodeListRemove(pNode);
+    return false;
+}
+
+void CQuarnelDoc::RemoveNodeInto(QNCObject* pNode, QNNodeList* pParked)
+{
     const QNNodePos pos = *pNode->m_posNode;
     QNCObject* pPrevious = pos == m_lstNodes.begin() ? nullptr : *std::prev(pos);
     bool onlyNode = false;
@@ -224,9 +262,13 @@ bool CQuarnelDoc::RemoveNode(QNCObject* pNode)
             E.last = pPrevious->m_posNode;
         }
     }
-    NodeListRemove(pNode);
+    if (pParked) {
+        pParked->splice(pParked->end(), m_lstNodes, pos);
+        pNode->m_posNode.reset();
+    } else {
+        NodeListRemove(pNode);
+    }
     const int flags = onlyNode ? Cmd_ModifyLevelOrder::Removed | Cmd_ModifyLevelOrder::LevelLeftEmpty
                                : Cmd_ModifyLevelOrder::Removed;
-    RecordCommand(new Cmd_ModifyLevelOrder(pNode, pPrevious, flags), QN_EXEC_NEW);
-    return true;
+    RecordNew([&] { return new Cmd_ModifyLevelOrder(pNode, pPrevious, flags); });
 }

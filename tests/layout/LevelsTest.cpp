@@ -75,7 +75,7 @@ TEST(AssignLevels, UnrelatedStrataFillLevelsUpToTheWidthBudget)
     EXPECT_EQ(perLevel, (std::vector<int>{100, 100, 5}));
 }
 
-TEST(AssignLevels, LevelIncrementLeavesEmptyLevelsAndIsKeptInTheSettingsRange)
+TEST(AssignLevels, LevelIncrementLeavesEmptyLevelsAndIsNeverCutAbove)
 {
     DefaultsGuard defaults;
     struct Case
@@ -84,7 +84,7 @@ TEST(AssignLevels, LevelIncrementLeavesEmptyLevelsAndIsKeptInTheSettingsRange)
         const char* b;
         const char* c;
     };
-    const Case cases[] = {{1, "2:1", "4:1"}, {-2, "1:1", "2:1"}, {-1, "1:1", "2:1"}, {1000, "51:1", "102:1"}};
+    const Case cases[] = {{1, "2:1", "4:1"}, {-2, "1:1", "2:1"}, {-1, "1:1", "2:1"}, {60, "61:1", "122:1"}, {1000, "1001:1", "2002:1"}};
     for (const Case& c : cases) {
         LayoutDoc d;
         d.Rels("A>B B>C");

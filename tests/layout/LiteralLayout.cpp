@@ -268,7 +268,7 @@ void AssignLevels(CQuarnelDoc& doc)
     const CDiagramProperties& props = doc.m_Properties;
     const int64_t minStrata = std::max(props.m_nMinStrataInLevel, 1);
     const int64_t maxStrata = props.m_nMaxStrataInLevel;
-    const int32_t increment = std::clamp(props.m_nLevelIncrement, 0, 50);
+    const int32_t increment = std::max(props.m_nLevelIncrement, 0);
 
     ComputeHeights(doc);
     Counters counter(doc);

@@ -1,0 +1,276 @@
+#include "model/QN_LevelRows.h"
+
+#include <algorithm>
+
+#include "model/CQuarnelDoc.h"
+
+bool QN_LevelRows::Build(const CQuarnelDoc& doc)
+{
+    m_nodes.clear();
+    m_handles.clear();
+    m_roots.assign(static_cast<size_t>(std::max(doc.m_nLevels, 0)), -1);
+    m_nodes.reserve(doc.m_lstNodes.size());
+    m_handles.reserve(doc.m_lstNodes.size());
+    const QNCObject* pPrevious = nullptr;
+    for (QNCObject* p : doc.m_lstNodes) {
+        if (p->m_nLevel < 0 || p->m_nLevel >= doc.m_nLevels || !(p->m_nFlags & QN_NODE_PUSH_RIGHT) ||
+            (p->m_nFlags & QN_NODE_CHAINED))
+            return false;
+        const bool bSameLevel = pPrevious && pPrevious->m_nLevel == p->m_nLevel;
+        if (pPrevious && pPrevious->m_nLevel > p->m_nLevel)
+            return false;
+        const int64_t nPreviousPosition = bSameLevel ? pPrevious->m_nPosition : 0;
+        const int64_t nGap = bSameLevel ? int64_t(p->m_nPosition) - pPrevious->m_nPosition - pPrevious->GetWidth() - 1 : 0;
+        if (nGap < 0)
+            return false;
+        const int h = Add(p);
+        m_nodes[h].bAdded = false;
+        m_handles.emplace(p, h);
+        m_nodes[h].step = p->m_nPosition - nPreviousPosition;
+        m_nodes[h].gap = nGap;
+        Pull(h);
+        int& root = m_roots[p->m_nLevel];
+        root = Merge(root, h);
+        m_nodes[root].parent = -1;
+        pPrevious = p;
+    }
+    return true;
+}
+
+int QN_LevelRows::Add(QNCObject* pNode)
+{
+    // splitmix64 priorities: the same trees on every run.
+    uint64_t z = (m_nRandom += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    Node n{};
+    n.pObject = pNode;
+    n.priority = static_cast<uint32_t>(z >> 32);
+    n.width = pNode->GetWidth();
+    n.bAdded = true;
+    m_nodes.push_back(n);
+    return static_cast<int>(m_nodes.size()) - 1;
+}
+
+int QN_LevelRows::HandleOf(const QNCObject* pNode) const
+{
+    auto it = m_handles.find(pNode);
+    return it == m_handles.end() ? -1 : it->second;
+}
+
+void QN_LevelRows::AddLevels(int32_t nLevels)
+{
+    if (nLevels > static_cast<int32_t>(m_roots.size()))
+        m_roots.resize(static_cast<size_t>(nLevels), -1);
+}
+
+void QN_LevelRows::Pull(int t)
+{
+    Node& n = m_nodes[t];
+    n.sum = n.step + Sum(n.left) + Sum(n.right);
+    n.maxGap = std::max({n.gap, MaxGap(n.left), MaxGap(n.right)});
+    if (n.left >= 0)
+        m_nodes[n.left].parent = t;
+    if (n.right >= 0)
+        m_nodes[n.right].parent = t;
+}
+
+int QN_LevelRows::Merge(int a, int b)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    if (m_nodes[a].priority > m_nodes[b].priority) {
+        m_nodes[a].right = Merge(m_nodes[a].right, b);
+        Pull(a);
+        return a;
+    }
+    m_nodes[b].left = Merge(a, m_nodes[b].left);
+    Pull(b);
+    return b;
+}
+
+int QN_LevelRows::Leftmost(int t) const
+{
+    while (m_nodes[t].left >= 0)
+        t = m_nodes[t].left;
+    return t;
+}
+
+int QN_LevelRows::Rightmost(int t) const
+{
+    while (m_nodes[t].right >= 0)
+        t = m_nodes[t].right;
+    return t;
+}
+
+void QN_LevelRows::Repull(int t)
+{
+    for (; t >= 0; t = m_nodes[t].parent)
+        Pull(t);
+}
+
+int QN_LevelRows::FirstGapIn(int t) const
+{
+    if (MaxGap(t) <= 0)
+        return -1;
+    for (;;) {
+        const Node& n = m_nodes[t];
+        if (MaxGap(n.left) > 0)
+            t = n.left;
+        else if (n.gap > 0)
+            return t;
+        else
+            t = n.right;
+    }
+}
+
+int QN_LevelRows::FirstGapAfter(int h) const
+{
+    if (const int t = FirstGapIn(m_nodes[h].right); t >= 0)
+        return t;
+    for (int x = h, p = m_nodes[h].parent; p >= 0; x = p, p = m_nodes[p].parent) {
+        if (m_nodes[p].left != x)
+            continue;
+        if (m_nodes[p].gap > 0)
+            return p;
+        if (const int t = FirstGapIn(m_nodes[p].right); t >= 0)
+            return t;
+    }
+    return -1;
+}
+
+void QN_LevelRows::Rotate(int x, int32_t nLevel)
+{
+    // x takes its parent's place; the parent becomes its child on the other side.
+    const int p = m_nodes[x].parent;
+    const int g = m_nodes[p].parent;
+    if (m_nodes[p].left == x) {
+        m_nodes[p].left = m_nodes[x].right;
+        m_nodes[x].right = p;
+    } else {
+        m_nodes[p].right = m_nodes[x].left;
+        m_nodes[x].left = p;
+    }
+    m_nodes[x].parent = g;
+    if (g < 0)
+        m_roots[nLevel] = x;
+    else if (m_nodes[g].left == p)
+        m_nodes[g].left = x;
+    else
+        m_nodes[g].right = x;
+    Pull(p);
+    Pull(x);
+}
+
+int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
+{
+    // B, the last node at or left of p, its position and right end d; R, the node after it.
+    int B = -1;
+    int64_t nB = 0;
+    int64_t nOffset = 0;  // the position the subtree's positions count from
+    for (int t = m_roots[nLevel]; t >= 0;) {
+        const Node& n = m_nodes[t];
+        const int64_t nHere = nOffset + Sum(n.left) + n.step;
+        if (nHere <= p) {
+            B = t;
+            nB = nHere;
+            nOffset = nHere;
+            t = n.right;
+        } else {
+            t = n.left;
+        }
+    }
+    const int R = B >= 0 ? Next(B) : (m_roots[nLevel] >= 0 ? Leftmost(m_roots[nLevel]) : -1);
+    const int64_t d = B >= 0 ? nB + m_nodes[B].width : 0;
+    const int64_t q = d >= p ? d + 1 : p;
+    Node& n = m_nodes[h];
+    n.left = n.right = n.parent = -1;
+    n.step = q - nB;
+    n.gap = B >= 0 ? q - d - 1 : 0;
+    Pull(h);
+
+    if (R >= 0) {
+        // R now follows the new node: pushed when it stands too close, its step and gap
+        // counted from the new node; a push goes on through the gaps that follow.
+        Node& r = m_nodes[R];
+        const int64_t nR = nB + r.step;
+        int64_t nPush = q + n.width + 1 - nR;
+        if (nPush > 0) {
+            r.step = n.width + 1;
+            r.gap = 0;
+        } else {
+            r.step = nR - q;
+            r.gap = r.step - n.width - 1;
+        }
+        Repull(R);
+        // The touching nodes before the first gap move with the push; the first gap takes as
+        // much of it as it can, and what is left goes on to the next gap.
+        for (int g = R; nPush > 0 && (g = FirstGapAfter(g)) >= 0;) {
+            Node& m = m_nodes[g];
+            const int64_t nTaken = std::min(m.gap, nPush);
+            m.gap -= nTaken;
+            m.step -= nTaken;
+            nPush -= nTaken;
+            Repull(g);
+        }
+    }
+    // The new node goes in just after B: as B's right child when B has none, otherwise as the
+    // left child of R, the first node of B's right subtree (or of the row when there is no B),
+    // which has none.
+    if (B >= 0 && m_nodes[B].right < 0) {
+        m_nodes[B].right = h;
+        m_nodes[h].parent = B;
+    } else if (R >= 0) {
+        m_nodes[R].left = h;
+        m_nodes[h].parent = R;
+    } else {
+        m_roots[nLevel] = h;
+    }
+    while (m_nodes[h].parent >= 0 && m_nodes[m_nodes[h].parent].priority < m_nodes[h].priority)
+        Rotate(h, nLevel);
+    Repull(h);
+    return q;
+}
+
+int64_t QN_LevelRows::Position(int h) const
+{
+    int64_t s = m_nodes[h].step + Sum(m_nodes[h].left);
+    for (int x = h, p = m_nodes[h].parent; p >= 0; x = p, p = m_nodes[p].parent)
+        if (m_nodes[p].right == x)
+            s += m_nodes[p].step + Sum(m_nodes[p].left);
+    return s;
+}
+
+int QN_LevelRows::Next(int h) const
+{
+    if (m_nodes[h].right >= 0)
+        return Leftmost(m_nodes[h].right);
+    for (int x = h, p = m_nodes[h].parent; p >= 0; x = p, p = m_nodes[p].parent)
+        if (m_nodes[p].left == x)
+            return p;
+    return -1;
+}
+
+void QN_LevelRows::WriteBack(CQuarnelDoc& doc) const
+{
+    // The nodes already in the list keep their order; every added node goes in before the
+    // first old node that follows it in row order.
+    auto cursor = doc.m_lstNodes.begin();
+    for (int root : m_roots) {
+        if (root < 0)
+            continue;
+        int64_t nPosition = 0;
+        for (int h = Leftmost(root); h >= 0; h = Next(h)) {
+            const Node& n = m_nodes[h];
+            nPosition += n.step;
+            n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
+            if (n.bAdded)
+                doc.NodeListInsert(cursor, n.pObject);
+            else
+                ++cursor;
+        }
+    }
+    doc.RebuildLevelIndex();
+}

@@ -1,0 +1,76 @@
+// The nodes of every level as ordered rows in which a node is placed by position in O(log n)
+// with the same result as CQuarnelDoc::InsertNode: it lands one cell right of the node before
+// it when it would touch it, and the nodes to its right are pushed just as far as ShiftNode
+// pushes them. Used where many nodes are placed at once (the layout's paths) on levels whose
+// nodes may all be pushed right and none is chained; the node list is written back once.
+//
+// Each row is a treap in order of position. A node keeps its step (its position minus the
+// position of the node before it; for a level's first node, its position) and its gap (the
+// free cells beyond the one that must stay free after the node before it), so that a
+// position is a prefix sum and a push runs over the touching nodes at no cost: it only eats
+// the gaps that follow, the nearest first, found through each subtree's largest gap.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class CQuarnelDoc;
+class QNCObject;
+
+class QN_LevelRows
+{
+public:
+    // The rows of the document's node list. False (and no rows) when a row cannot be placed
+    // this way: a node list not ordered by level and position, nodes closer than the spacing,
+    // a node outside the levels, or a node that may not be pushed right or is chained.
+    bool Build(const CQuarnelDoc& doc);
+
+    int Add(QNCObject* pNode);  // a handle for a node not yet in a row
+    // The handle of a node of the node list at Build; -1 for another node.
+    int HandleOf(const QNCObject* pNode) const;
+    // Places the node of the handle on the level at the position asked for, as InsertNode
+    // does; returns its position.
+    int64_t Insert(int nHandle, int32_t nLevel, int64_t nPosition);
+    int64_t Position(int nHandle) const;
+    // The next node of the handle's row, -1 after the last.
+    int Next(int nHandle) const;
+    void AddLevels(int32_t nLevels);
+
+    // Writes every node's position and puts the nodes added since Build into the node list
+    // in row order; the level index is rebuilt.
+    void WriteBack(CQuarnelDoc& doc) const;
+
+private:
+    // One cache line per node, the fields a descent reads first.
+    struct alignas(64) Node
+    {
+        int64_t sum;  // the steps of the subtree
+        int64_t step;
+        int left = -1, right = -1, parent = -1;
+        uint32_t priority;
+        int64_t gap;
+        int64_t maxGap;  // the largest gap of the subtree
+        QNCObject* pObject;
+        int32_t width;
+        bool bAdded;
+    };
+
+    void Pull(int t);
+    int Merge(int a, int b);
+    // Puts x in its parent's place in the row of the level.
+    void Rotate(int x, int32_t nLevel);
+    // The first node with a gap in the subtree, or after the node in its row; -1 for none.
+    int FirstGapIn(int t) const;
+    int FirstGapAfter(int h) const;
+    int Leftmost(int t) const;
+    int Rightmost(int t) const;
+    void Repull(int t);
+    int64_t Sum(int t) const { return t < 0 ? 0 : m_nodes[t].sum; }
+    int64_t MaxGap(int t) const { return t < 0 ? 0 : m_nodes[t].maxGap; }
+
+    std::vector<Node> m_nodes;
+    std::vector<int> m_roots;  // per level, -1 when empty
+    std::unordered_map<const QNCObject*, int> m_handles;
+    uint64_t m_nRandom = 0x2545F4914F6CDD1Dull;
+};
