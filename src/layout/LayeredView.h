@@ -59,7 +59,8 @@ public:
     uint64_t CountCrossings(int32_t L);
 
     // Puts the order of every level that changed into the node list and the level index, and
-    // every position into its node.
+    // every position into its node. Once, at the end: the view takes the document's lists as
+    // they were when it was built.
     void WriteBack();
 
 private:
