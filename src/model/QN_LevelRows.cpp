@@ -258,11 +258,18 @@ void QN_LevelRows::WriteBack(CQuarnelDoc& doc) const
     // The nodes already in the list keep their order; every added node goes in before the
     // first old node that follows it in row order.
     auto cursor = doc.m_lstNodes.begin();
+    std::vector<int> path;  // the nodes whose left subtree the in-order walk is in
     for (int root : m_roots) {
-        if (root < 0)
-            continue;
         int64_t nPosition = 0;
-        for (int h = Leftmost(root); h >= 0; h = Next(h)) {
+        for (int t = root; t >= 0 || !path.empty();) {
+            if (t >= 0) {
+                path.push_back(t);
+                t = m_nodes[t].left;
+                continue;
+            }
+            const int h = path.back();
+            path.pop_back();
+            t = m_nodes[h].right;
             const Node& n = m_nodes[h];
             nPosition += n.step;
             n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
