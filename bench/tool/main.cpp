@@ -20,6 +20,8 @@ const Command kCommands[] = {
     {"synth", &SynthCommand, "synth --strata N --seed S OUT"},
     {"generate", &GenerateCommand, "generate [--reduce] [--merge] IN [OUT]"},
     {"export-dot", &ExportDotCommand, "export-dot [--reduce] IN OUT.dot"},
+    {"edit", &EditCommand, "edit FILE [--seed S]"},
+    {"import", &ImportCommand, "import IN.lst [OUT.qn]"},
 };
 
 int Usage()
