@@ -20,6 +20,8 @@ constexpr unsigned HID_UNDO_FAILURE = 2400;
 
 void Cmd_BaseCommand::Release(CQuarnelDoc* pDoc, int nReleaseMode)
 {
+    if (nReleaseMode == QN_RELEASE_UNDO_BACK || nReleaseMode == QN_RELEASE_REDO_BACK)
+        pDoc->NoteCommand(this, true);
     OnRelease(pDoc, nReleaseMode);
     delete this;
 }
@@ -142,13 +144,17 @@ void CQuarnelDoc::AbortTransaction()
     }
     Cmd_Composite* pOpen = m_lstUndo.front();
     m_lstUndo.pop_front();
+    // The gaps next to what the roll-back restores get their tracks recomputed.
+    BeginCollectingTouchedLevels();
     pOpen->Release(this, QN_RELEASE_UNDO_BACK);
+    RecalcTouchedGaps();
 }
 
 void CQuarnelDoc::RecordCommand(Cmd_BaseCommand* pCommand, int nExecuteMode)
 {
     if (!pCommand)
         return;
+    NoteCommand(pCommand, false);
     if (nExecuteMode == QN_EXEC_NEW)
         ClearRedo();
     // A new change outside any transaction has no undo step to go into: it stays applied and
@@ -192,7 +198,9 @@ bool CQuarnelDoc::ExecuteHeadTransaction(int nExecuteMode)
         hint.m_nLevels = m_nLevels;
     }
     RebuildLevelIndex();
-    RecalcLevelTracks(-1);
+    // Every gap's tracks as recomputing all gives them: the gaps the step changed are recomputed,
+    // the others hold what they would get.
+    RecalcStaleTracks();
     hint.m_lstNodes.push_back(nullptr);
     hint.m_lstRelations.push_back(nullptr);
     UpdateAllViews(nullptr, 0, &hint);

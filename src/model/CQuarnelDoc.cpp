@@ -41,6 +41,8 @@ void CQuarnelDoc::DeleteContents()
     ClearUndo();
     ClearRedo();
     m_nTransactionDepth = 0;
+    m_stratumOrder.Forget();
+    MarkAllTracksStale();
 }
 
 void CQuarnelDoc::InitNewDiagram()
@@ -52,6 +54,8 @@ void CQuarnelDoc::InitNewDiagram()
     m_aLevelHeight.assign(m_nLevels, m_Properties.m_nMinLevelHeight);
     m_aTrackCount.assign(m_nLevels, 0);
     m_aLevelIndex.assign(m_nLevels, QN_LevelRange{});
+    m_stratumOrder.Forget();
+    MarkAllTracksStale();
 }
 
 bool CQuarnelDoc::OnNewDocument()
@@ -109,6 +113,8 @@ void CQuarnelDoc::AfterRead()
         }
     }
     RebuildLevelIndex();
+    m_stratumOrder.Forget();
+    MarkAllTracksStale();
     if (m_aTrackCount.empty()) {
         m_aTrackCount.assign(m_nLevels, 0);
         RecalcLevelTracks(-1);
@@ -186,6 +192,7 @@ QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pN
     QNNodePos pos = m_lstNodes.insert(before, pNode);
     pNode->m_posNode = pos;
     RegisterElement(pNode, pNode);
+    MarkTracksStale(pNode->m_nLevel);
     return pos;
 }
 
@@ -196,12 +203,14 @@ void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
     m_lstNodes.erase(*pNode->m_posNode);
     pNode->m_posNode.reset();
     UnregisterElement(pNode);
+    MarkTracksStale(pNode->m_nLevel);
 }
 
 void CQuarnelDoc::RelationListAdd(QNCRelation* pRelation)
 {
     pRelation->m_posRelation = m_lstRelations.insert(m_lstRelations.end(), pRelation);
     RegisterElement(pRelation, pRelation);
+    m_stratumOrder.RelationAdded(pRelation);
 }
 
 void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
@@ -211,6 +220,7 @@ void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
     m_lstRelations.erase(*pRelation->m_posRelation);
     pRelation->m_posRelation.reset();
     UnregisterElement(pRelation);
+    m_stratumOrder.RelationRemoved(pRelation);
 }
 
 void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
@@ -218,6 +228,9 @@ void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
     pSub->m_nListSeq = m_nNextSubRelationSeq++;
     pSub->m_posSubRelation = m_lstSubRelations.insert(m_lstSubRelations.end(), pSub);
     RegisterElement(pSub, pSub);
+    for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
+        if (end)
+            MarkTracksStale(end->m_nLevel);
 }
 
 void CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
@@ -227,6 +240,9 @@ void CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
     m_lstSubRelations.erase(*pSub->m_posSubRelation);
     pSub->m_posSubRelation.reset();
     UnregisterElement(pSub);
+    for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
+        if (end)
+            MarkTracksStale(end->m_nLevel);
 }
 
 void CQuarnelDoc::ConGroupListAdd(QNCConRelation* pGroup)

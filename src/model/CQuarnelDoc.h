@@ -20,6 +20,7 @@
 #include "model/Elements.h"
 #include "model/QN_Error.h"
 #include "model/QN_Hint.h"
+#include "model/QN_StratumOrder.h"
 #include "printing/CPrintPageInfo.h"
 
 class Cmd_BaseCommand;
@@ -221,6 +222,28 @@ public:
     // (layout/CountCrossings.cpp).
     uint64_t CountCrossings(int nLevel);
 
+    // ----- kept for speed: the order of the cycle check, the gaps whose tracks are up to date -----
+    // (editing/CycleSearch.cpp, editing/ChangeNotes.cpp, model/RoutingTracks.cpp)
+    // The cycle search after a change that may close a cycle: none needed while the order
+    // proves the graph acyclic; otherwise CheckCycles decides and reports.
+    bool CheckCyclesAfterChange(QNCStratum* pStart);
+    QN_StratumOrder& StratumOrder() { return m_stratumOrder; }
+    // What a command recorded, undone, redone or rolled back touches: the gaps whose tracks it
+    // may change, the group membership the order follows. Told before the command is
+    // released, so that the elements it names are still there.
+    void NoteCommand(const Cmd_BaseCommand* pCommand, bool bRollback);
+    // The gaps next to a level (above and below it), or every gap, may give other tracks now.
+    void MarkTracksStale(int nLevel);
+    void MarkAllTracksStale();
+    // Recomputes the gaps that may give other tracks than they hold (what recomputing every
+    // gap gives, at the cost of what changed).
+    void RecalcStaleTracks();
+    // Around a roll-back: the levels whose gaps it touched are collected, then recomputed.
+    void BeginCollectingTouchedLevels();
+    void RecalcTouchedGaps();
+    // Off, every recompute runs in full (the reference the tests compare with).
+    bool m_bSkipFreshTracks = true;
+
     // ----- data -----
     int32_t m_nWidth = 0;
     int32_t m_nLevels = 0;
@@ -251,4 +274,12 @@ private:
 
     std::unordered_map<uint64_t, CObject*> m_mapElements;
     uint64_t m_nNextSubRelationSeq = 1;
+
+    // Kept for speed (above): per gap, 1 when its tracks and count are what recomputing it gives.
+    QN_StratumOrder m_stratumOrder;
+    std::vector<uint8_t> m_aTrackFresh;
+    bool m_bCollectTouched = false;
+    std::vector<int32_t> m_aTouchedLevels;
+    // A gap's tracks from the nodes of its two levels.
+    void RecomputeGap(int nLevel);
 };

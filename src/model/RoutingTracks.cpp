@@ -297,8 +297,12 @@ private:
 
 void CQuarnelDoc::RecalcLevelTracks(int nLevel)
 {
-    if (!m_bAutoRecalcTracks)
+    if (!m_bAutoRecalcTracks) {
+        // A full recompute asked for and not done: whatever changed meanwhile is not known.
+        if (nLevel == -1)
+            MarkAllTracksStale();
         return;
+    }
     if (nLevel == -1) {
         m_aTrackCount.assign(std::max(m_nLevels, 0), 0);
         // One pass sorts every segment into its gap, keeping the list order within a gap.
@@ -311,10 +315,20 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
         for (size_t i = 0; i < gaps.size(); ++i)
             if (!gaps[i].empty())
                 m_aTrackCount[i] = static_cast<uint32_t>(AssignTracks(gaps[i]));
+        m_aTrackFresh.assign(m_aTrackCount.size(), 1);
         return;
     }
     if (nLevel < 0 || nLevel >= m_nLevels || nLevel >= static_cast<int>(m_aTrackCount.size()))
         return;
+    // A gap whose segments, their ends and their list order have not changed since it was
+    // last recomputed would get the same tracks again.
+    if (m_bSkipFreshTracks && nLevel < static_cast<int>(m_aTrackFresh.size()) && m_aTrackFresh[nLevel])
+        return;
+    RecomputeGap(nLevel);
+}
+
+void CQuarnelDoc::RecomputeGap(int nLevel)
+{
     m_aTrackCount[nLevel] = 0;
     // The gap's segments are found from the nodes on its two levels (a bend node lists its
     // segments, a stratum's segments are the ends of its relations' paths) and put into the
@@ -351,7 +365,57 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
     std::list<QNCSubRelation*> gap(found.begin(), found.end());
     if (!gap.empty())
         m_aTrackCount[nLevel] = static_cast<uint32_t>(AssignTracks(gap));
+    if (m_aTrackFresh.size() < m_aTrackCount.size())
+        m_aTrackFresh.resize(m_aTrackCount.size(), 0);
+    m_aTrackFresh[nLevel] = 1;
 }
+
+void CQuarnelDoc::RecalcStaleTracks()
+{
+    if (!m_bAutoRecalcTracks)
+        return;
+    if (!m_bSkipFreshTracks || m_aTrackCount.size() != static_cast<size_t>(std::max(m_nLevels, 0))) {
+        RecalcLevelTracks(-1);
+        return;
+    }
+    m_aTrackFresh.resize(m_aTrackCount.size(), 0);
+    for (int g = 0; g < m_nLevels; ++g)
+        if (!m_aTrackFresh[g])
+            RecomputeGap(g);
+}
+
+void CQuarnelDoc::BeginCollectingTouchedLevels()
+{
+    m_bCollectTouched = true;
+    m_aTouchedLevels.clear();
+}
+
+void CQuarnelDoc::RecalcTouchedGaps()
+{
+    m_bCollectTouched = false;
+    std::vector<int32_t> levels;
+    levels.swap(m_aTouchedLevels);
+    std::vector<int32_t> gaps;
+    for (int32_t level : levels)
+        for (int32_t g : {level - 1, level})
+            if (g >= 0)
+                gaps.push_back(g);
+    std::sort(gaps.begin(), gaps.end());
+    gaps.erase(std::unique(gaps.begin(), gaps.end()), gaps.end());
+    for (int32_t g : gaps)
+        RecalcLevelTracks(g);
+}
+
+void CQuarnelDoc::MarkTracksStale(int nLevel)
+{
+    if (m_bCollectTouched)
+        m_aTouchedLevels.push_back(nLevel);
+    for (int g = nLevel - 1; g <= nLevel; ++g)
+        if (g >= 0 && g < static_cast<int>(m_aTrackFresh.size()))
+            m_aTrackFresh[g] = 0;
+}
+
+void CQuarnelDoc::MarkAllTracksStale() { m_aTrackFresh.assign(m_aTrackFresh.size(), 0); }
 
 int CQuarnelDoc::AssignTracks(std::list<QNCSubRelation*>& lstSubRelations)
 {
