@@ -33,7 +33,7 @@ void CQuarnelDoc::DeleteContents()
     for (QNCConRelation* p : m_lstConGroups)
         delete p;
     m_lstConGroups.clear();
-    m_mapElements.clear();
+    m_mapElements.Clear();
     for (QN_LevelRange& range : m_aLevelIndex)
         range = QN_LevelRange{};
     m_pError.reset();
@@ -91,26 +91,18 @@ void CQuarnelDoc::AfterRead()
     // A reader that filled the lists through the list helpers has registered every element
     // already; one that did not gets positions and the element map rebuilt here.
     const size_t total = m_lstNodes.size() + m_lstRelations.size() + m_lstSubRelations.size() + m_lstConGroups.size();
-    if (m_mapElements.size() != total) {
-        m_mapElements.clear();
-        m_mapElements.reserve(total);
-        for (auto it = m_lstNodes.begin(); it != m_lstNodes.end(); ++it) {
+    if (m_mapElements.Size() != total) {
+        for (auto it = m_lstNodes.begin(); it != m_lstNodes.end(); ++it)
             (*it)->m_posNode = it;
-            RegisterElement(*it, *it);
-        }
-        for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it) {
+        for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it)
             (*it)->m_posRelation = it;
-            RegisterElement(*it, *it);
-        }
         for (auto it = m_lstSubRelations.begin(); it != m_lstSubRelations.end(); ++it) {
             (*it)->m_posSubRelation = it;
             (*it)->m_nListSeq = m_nNextSubRelationSeq++;
-            RegisterElement(*it, *it);
         }
-        for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it) {
+        for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it)
             (*it)->m_posGroup = it;
-            RegisterElement(*it, *it);
-        }
+        RegisterAllElements();
     }
     RebuildLevelIndex();
     m_stratumOrder.Forget();
@@ -182,10 +174,25 @@ void CQuarnelDoc::OnLayoutSettings() { m_Properties.EditSettings(); }
 
 void CQuarnelDoc::RegisterElement(QN_ElementId* pElement, CObject* pObject)
 {
-    m_mapElements[pElement->GetElementId()] = pObject;
+    if (!m_bDeferElementMap)
+        m_mapElements.Insert(pElement->GetElementId(), pObject);
 }
 
-void CQuarnelDoc::UnregisterElement(QN_ElementId* pElement) { m_mapElements.erase(pElement->GetElementId()); }
+void CQuarnelDoc::RegisterAllElements()
+{
+    m_mapElements.Clear();
+    m_mapElements.Reserve(m_lstNodes.size() + m_lstRelations.size() + m_lstSubRelations.size() + m_lstConGroups.size());
+    for (QNCObject* p : m_lstNodes)
+        m_mapElements.Insert(p->GetElementId(), p);
+    for (QNCRelation* p : m_lstRelations)
+        m_mapElements.Insert(p->GetElementId(), p);
+    for (QNCSubRelation* p : m_lstSubRelations)
+        m_mapElements.Insert(p->GetElementId(), p);
+    for (QNCConRelation* p : m_lstConGroups)
+        m_mapElements.Insert(p->GetElementId(), p);
+}
+
+void CQuarnelDoc::UnregisterElement(QN_ElementId* pElement) { m_mapElements.Erase(pElement->GetElementId()); }
 
 QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pNode)
 {
@@ -264,6 +271,5 @@ CObject* CQuarnelDoc::FindElement(QN_ElementRef ref) const
 {
     if (ref.IsNull())
         return nullptr;
-    auto it = m_mapElements.find(ref.m_nId);
-    return it == m_mapElements.end() ? nullptr : it->second;
+    return m_mapElements.Find(ref.m_nId);
 }

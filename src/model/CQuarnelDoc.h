@@ -18,6 +18,7 @@
 #include "model/CDiagramProperties.h"
 #include "model/CDocument.h"
 #include "model/Elements.h"
+#include "model/QN_ElementMap.h"
 #include "model/QN_Error.h"
 #include "model/QN_Hint.h"
 #include "model/QN_StratumOrder.h"
@@ -142,7 +143,7 @@ public:
         return DynamicDowncast<T>(FindElement(ref));
     }
     bool IsInDiagram(QN_ElementRef ref) const { return FindElement(ref) != nullptr; }
-    size_t GetElementCount() const { return m_mapElements.size(); }
+    size_t GetElementCount() const { return m_mapElements.Size(); }
 
     // ----- node placement (model/NodePlacement.cpp) -----
     void RebuildLevelIndex();
@@ -272,8 +273,11 @@ private:
     // Takes the transaction from the list head, executes it (undo or redo) and finishes.
     bool ExecuteHeadTransaction(int nExecuteMode);
 
-    std::unordered_map<uint64_t, CObject*> m_mapElements;
+    QN_ElementMap m_mapElements;
     uint64_t m_nNextSubRelationSeq = 1;
+    // While a file is read the map is left alone and then built once, at its final size.
+    bool m_bDeferElementMap = false;
+    void RegisterAllElements();
 
     // Kept for speed (above): per gap, 1 when its tracks and count are what recomputing it gives.
     QN_StratumOrder m_stratumOrder;

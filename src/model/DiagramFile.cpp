@@ -441,6 +441,7 @@ void CQuarnelDoc::Serialize(CArchive& ar)
     m_nNextConGroup = 1;  // groups stored without a label count from 1 in every read
 
     Committer commit(*this, ar);
+    m_bDeferElementMap = true;
     try {
         uint32_t first = ar.ReadDWord();
         uint32_t second = ar.ReadDWord();
@@ -461,9 +462,12 @@ void CQuarnelDoc::Serialize(CArchive& ar)
         CheckExtent(*this, ar);
         commit.Finish();
     } catch (...) {
+        m_bDeferElementMap = false;
         RemoveFromLists(*this);
         throw;
     }
+    m_bDeferElementMap = false;
+    RegisterAllElements();
 }
 
 bool CQuarnelDoc::OnOpenDocument(const std::string& path)

@@ -119,8 +119,9 @@ TEST(FastCycleCheck, RandomRequestsAreDecidedAndReportedAsByTheSearchAlone)
             const std::string got = Request(fast, rFast, nFast);
             const std::string expected = Request(reference, rReference, nReference);
             ASSERT_EQ(got, expected) << "seed " << seed << " step " << step;
-            if (step % 20 == 19)
+            if (step % 20 == 19) {
                 ASSERT_EQ(SaveBytes(fast), SaveBytes(reference)) << "seed " << seed << " step " << step;
+            }
         }
         ASSERT_EQ(SaveBytes(fast), SaveBytes(reference)) << "seed " << seed;
         EXPECT_EQ(CheckInvariants(fast), "") << "seed " << seed;
