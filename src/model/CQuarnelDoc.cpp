@@ -142,7 +142,20 @@ QN_Extent CQuarnelDoc::ComputeNeededExtent() const
 {
     const QN_AppDefaults& defaults = QN_Defaults();
     QN_Extent e{defaults.m_nDefaultPositions, defaults.m_nDefaultLevels};
-    for (int32_t level = 0; level < static_cast<int32_t>(m_aLevelIndex.size()); ++level) {
+    // Each level's last node is two trips to memory (its list entry, then the node); asking for
+    // the entries and nodes of the levels a few steps ahead lets those trips overlap.
+    const int32_t nLevels = static_cast<int32_t>(m_aLevelIndex.size());
+    auto entryOf = [&](int32_t level) -> const void* {
+        const QN_LevelRange& r = m_aLevelIndex[level];
+        return r.IsEmpty() ? nullptr : &**r.last;
+    };
+    for (int32_t level = 0; level < nLevels; ++level) {
+        if (level + 16 < nLevels)
+            if (const void* entry = entryOf(level + 16))
+                __builtin_prefetch(entry);
+        if (level + 8 < nLevels)
+            if (const void* entry = entryOf(level + 8))
+                __builtin_prefetch(*static_cast<QNCObject* const*>(entry));
         const QN_LevelRange& range = m_aLevelIndex[level];
         if (range.IsEmpty())
             continue;
