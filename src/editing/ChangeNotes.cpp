@@ -1,7 +1,8 @@
 // What the document keeps for speed learns of every change through the commands that record
-// it: each command, when recorded (a new change, or one moved by Undo or Redo) and when rolled
-// back, names the levels whose gaps may now give other tracks and the group memberships the
-// cycle check's order follows. Everything that changes the diagram records a command, so no
+// it: each command, when recorded (a new change, or one moved by Undo or Redo; the change is
+// made by then) and when rolled back (told before and after the roll-back runs), names the
+// levels whose gaps may now give other tracks and the group memberships the cycle check's
+// order follows. Everything that changes the diagram records a command, so no
 // change goes unseen.
 #include "editing/Cmd_Commands.h"
 #include "model/CQuarnelDoc.h"
@@ -16,8 +17,10 @@ void MarkEnds(CQuarnelDoc& doc, const QNCSubRelation* s)
 }
 
 // The gaps a command's change may have given other tracks: those next to every node it
-// places, moves, widens or links a segment to, in the state before and after.
-void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p)
+// places, moves, widens or links a segment to, in the state before and after. A segment's
+// deletion as a new change names no gap: its ends may be freed by then (a bend node deleted
+// first), and the gap was marked when the segment was taken off its nodes and relations.
+void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, bool bNewChange)
 {
     if (auto* c = DynamicDowncast<Cmd_ModifyLevelOrder>(p)) {
         doc.MarkTracksStale(c->m_pNode->m_nLevel);
@@ -34,7 +37,8 @@ void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p)
         if (c->m_pSub)
             MarkEnds(doc, c->m_pSub);
     } else if (auto* c = DynamicDowncast<Cmd_SubRelation>(p)) {
-        MarkEnds(doc, c->m_pSub);
+        if (!(bNewChange && (c->m_nCmdFlags & Cmd_SubRelation::Deleted)))
+            MarkEnds(doc, c->m_pSub);
     } else if (auto* c = DynamicDowncast<Cmd_ModifySubRelation>(p)) {
         MarkEnds(doc, c->m_pSub);
         if (auto* node = DynamicDowncast<QNCObject>(c->m_pElement))
@@ -50,16 +54,20 @@ void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p)
 
 }  // namespace
 
-void CQuarnelDoc::NoteCommand(const Cmd_BaseCommand* pCommand, bool bRollback)
+void CQuarnelDoc::NoteCommand(const Cmd_BaseCommand* pCommand, int nExecuteMode, bool bRollback)
 {
-    MarkTouchedGaps(*this, pCommand);
+    MarkTouchedGaps(*this, pCommand, !bRollback && nExecuteMode == QN_EXEC_NEW);
+    // A roll-back's change of a group is told once it is made (NoteRolledBack).
+    if (!bRollback)
+        NoteRolledBack(pCommand);
+}
+
+void CQuarnelDoc::NoteRolledBack(const Cmd_BaseCommand* pCommand)
+{
     auto* c = DynamicDowncast<Cmd_ModifyConRelation>(pCommand);
     if (!c)
         return;
-    // A roll-back is noted before it runs: the order cannot follow it and starts again.
-    if (bRollback)
-        m_stratumOrder.Forget();
-    else if (c->m_pStratum->m_pConGroup == c->m_pGroup)
+    if (c->m_pStratum->m_pConGroup == c->m_pGroup)
         m_stratumOrder.StratumJoined(c->m_pStratum);
     else
         m_stratumOrder.StratumLeft(c->m_pStratum, c->m_pGroup);

@@ -20,9 +20,12 @@ constexpr unsigned HID_UNDO_FAILURE = 2400;
 
 void Cmd_BaseCommand::Release(CQuarnelDoc* pDoc, int nReleaseMode)
 {
-    if (nReleaseMode == QN_RELEASE_UNDO_BACK || nReleaseMode == QN_RELEASE_REDO_BACK)
-        pDoc->NoteCommand(this, true);
+    const bool bRollback = nReleaseMode == QN_RELEASE_UNDO_BACK || nReleaseMode == QN_RELEASE_REDO_BACK;
+    if (bRollback)
+        pDoc->NoteCommand(this, 0, true);
     OnRelease(pDoc, nReleaseMode);
+    if (bRollback)
+        pDoc->NoteRolledBack(this);
     delete this;
 }
 
@@ -154,7 +157,7 @@ void CQuarnelDoc::RecordCommand(Cmd_BaseCommand* pCommand, int nExecuteMode)
 {
     if (!pCommand)
         return;
-    NoteCommand(pCommand, false);
+    NoteCommand(pCommand, nExecuteMode, false);
     if (nExecuteMode == QN_EXEC_NEW)
         ClearRedo();
     // A new change outside any transaction has no undo step to go into: it stays applied and

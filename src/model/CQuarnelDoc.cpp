@@ -260,9 +260,7 @@ void CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
     m_lstSubRelations.erase(*pSub->m_posSubRelation);
     pSub->m_posSubRelation.reset();
     UnregisterElement(pSub);
-    for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
-        if (end)
-            MarkTracksStale(end->m_nLevel);
+    // The gap it leaves was marked by what took it off its nodes first (its ends may be gone).
 }
 
 void CQuarnelDoc::ConGroupListAdd(QNCConRelation* pGroup)

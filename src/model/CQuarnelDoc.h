@@ -229,10 +229,12 @@ public:
     // proves the graph acyclic; otherwise CheckCycles decides and reports.
     bool CheckCyclesAfterChange(QNCStratum* pStart);
     QN_StratumOrder& StratumOrder() { return m_stratumOrder; }
-    // What a command recorded, undone, redone or rolled back touches: the gaps whose tracks it
-    // may change, the group membership the order follows. Told before the command is
-    // released, so that the elements it names are still there.
-    void NoteCommand(const Cmd_BaseCommand* pCommand, bool bRollback);
+    // What a command recorded (with the execute mode that brought it) or rolled back touches:
+    // the gaps whose tracks it may change, the group membership the order follows. Told before
+    // the command is released, so that the elements it names are still there.
+    void NoteCommand(const Cmd_BaseCommand* pCommand, int nExecuteMode, bool bRollback);
+    // After a roll-back ran: the group membership it restored.
+    void NoteRolledBack(const Cmd_BaseCommand* pCommand);
     // The gaps next to a level (above and below it), or every gap, may give other tracks now.
     void MarkTracksStale(int nLevel);
     void MarkAllTracksStale();

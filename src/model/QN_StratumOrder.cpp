@@ -43,6 +43,7 @@ void QN_StratumOrder::Forget()
     m_order.Reset();
     m_slots.clear();
     m_unplaced.clear();
+    m_pUnmerged = nullptr;
 }
 
 QN_StratumOrder::Slot* QN_StratumOrder::Find(uint64_t id) const
@@ -70,7 +71,7 @@ void QN_StratumOrder::DropSlot(Slot* p)
 
 QN_StratumOrder::Slot* QN_StratumOrder::NodeOf(const QNCStratum* p) const
 {
-    if (p->m_pConGroup && p != m_pMerging)
+    if (p->m_pConGroup && p != m_pMerging && p != m_pUnmerged)
         return Find(IdOf(p->m_pConGroup));
     return Find(IdOf(p));
 }
@@ -106,7 +107,7 @@ bool QN_StratumOrder::ProvesAcyclic(const CQuarnelDoc& doc)
 {
     if (m_state == State::Unknown)
         Rebuild(doc);
-    return m_state == State::Fits && m_unplaced.empty();
+    return m_state == State::Fits && m_unplaced.empty() && !m_pUnmerged;
 }
 
 // A topological sort of the whole graph (every node with no relation into it first).
@@ -273,7 +274,7 @@ void QN_StratumOrder::RelationAdded(const QNCRelation* pRelation)
 {
     if (m_state != State::Fits)
         return;
-    if (!m_unplaced.empty() || !pRelation->m_pFrom || !pRelation->m_pTo) {
+    if (!m_unplaced.empty() || m_pUnmerged || !pRelation->m_pFrom || !pRelation->m_pTo) {
         Forget();
         return;
     }
@@ -297,7 +298,7 @@ void QN_StratumOrder::StratumJoined(const QNCStratum* pStratum)
     const QNCConRelation* pGroup = pStratum->m_pConGroup;
     if (m_state != State::Fits || !pGroup)
         return;
-    if (!m_unplaced.empty()) {
+    if (!m_unplaced.empty() || m_pUnmerged) {
         Forget();
         return;
     }
@@ -322,7 +323,7 @@ void QN_StratumOrder::StratumJoined(const QNCStratum* pStratum)
     m_pMerging = nullptr;
     if (!bMerged) {
         if (m_state == State::Fits)
-            m_state = State::Cyclic;
+            m_pUnmerged = pStratum;
         return;
     }
     DropSlot(s);
@@ -332,7 +333,11 @@ void QN_StratumOrder::StratumLeft(const QNCStratum* pStratum, const QNCConRelati
 {
     if (m_state != State::Fits)
         return;
-    if (!m_unplaced.empty()) {
+    if (pStratum == m_pUnmerged) {
+        m_pUnmerged = nullptr;  // the order held it apart all along
+        return;
+    }
+    if (!m_unplaced.empty() || m_pUnmerged) {
         Forget();
         return;
     }

@@ -73,5 +73,8 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<Slot>> m_slots;  // by element id of stratum or group
     std::unordered_set<const QNCRelation*> m_unplaced;  // relations the order could not take (cycles)
     const QNCStratum* m_pMerging = nullptr;  // while a join is mended: the stratum still apart from its group
+    // A stratum whose join closed a cycle: the order still holds it apart from its group
+    // (until the join is undone), and proves nothing meanwhile.
+    const QNCStratum* m_pUnmerged = nullptr;
     uint64_t m_nSearch = 0;
 };
