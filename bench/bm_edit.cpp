@@ -48,3 +48,19 @@ void BM_NeededExtent(benchmark::State& state)
 BENCHMARK(BM_NeededExtent)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// All routing tracks at once (Generate's last step, and the opening of a file without stored
+// tracks): one sweep per gap.
+void BM_RecalcAllTracks(benchmark::State& state)
+{
+    CQuarnelDoc doc;
+    BuildSyntheticDiagram(doc, static_cast<int>(state.range(0)), 1);
+    for (auto _ : state)
+        doc.RecalcLevelTracks(-1);
+    state.counters["subrelations"] = static_cast<double>(doc.m_lstSubRelations.size());
+}
+BENCHMARK(BM_RecalcAllTracks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,7 +1,7 @@
 // Routing tracks: the horizontal lanes in a level gap that orthogonally drawn slanted
 // segments run along, assigned by one left-to-right sweep per gap.
 #include <algorithm>
-#include <memory>
+#include <deque>
 #include <vector>
 
 #include "model/CQuarnelDoc.h"
@@ -172,7 +172,7 @@ struct TrackListEntry
 class TrackList
 {
 public:
-    explicit TrackList(size_t nCapacity) { m_entries.reserve(nCapacity); }
+    TrackList() = default;
 
     static TrackListEntry* Of(QN_OrderNode* n) { return n ? reinterpret_cast<TrackListEntry*>(n) : nullptr; }
     int32_t Count() const { return static_cast<int32_t>(m_list.Count()); }
@@ -203,24 +203,20 @@ public:
     }
 
 private:
-    TrackListEntry* New()
-    {
-        m_entries.push_back(std::make_unique<TrackListEntry>());
-        return m_entries.back().get();
-    }
+    TrackListEntry* New() { return &m_entries.emplace_back(); }
 
     QN_OrderList m_list;
-    std::vector<std::unique_ptr<TrackListEntry>> m_entries;
+    std::deque<TrackListEntry> m_entries;  // entries keep their addresses
 };
 
 // A set of running segments: the one with the lowest (or highest) track, the first added on
-// a tie, and removal of a segment's first added event. A heap ordered by the entries' place in
+// a tie, and removal of a segment's event (each segment runs once: its start comes before its end). A heap ordered by the entries' place in
 // the track list, then by the order of adding; removed events leave the heap lazily. Entries
 // only ever get new neighbours, never change places, so the heap stays ordered.
 class ActiveSet
 {
 public:
-    ActiveSet(bool bLowest, size_t nIds) : m_order{bLowest}, m_live(nIds) {}
+    ActiveSet(bool bLowest, size_t nIds) : m_order{bLowest}, m_live(nIds, -1) {}
 
     bool IsEmpty() const { return m_nLive == 0; }
     void Append(const TrackEvent& e, TrackListEntry* pEntry)
@@ -231,16 +227,16 @@ public:
         m_removed.push_back(false);
         m_heap.push_back(seq);
         std::push_heap(m_heap.begin(), m_heap.end(), Worse{this});
-        m_live[e.id].push_back(seq);
+        m_live[e.id] = static_cast<int64_t>(seq);
         ++pEntry->nActive;
         ++m_nLive;
     }
     void Remove(const TrackEvent& e)
     {
-        Queue& live = m_live[e.id];
-        if (live.head == live.seqs.size())
+        if (m_live[e.id] < 0)
             return;
-        const uint32_t seq = live.seqs[live.head++];
+        const uint32_t seq = static_cast<uint32_t>(m_live[e.id]);
+        m_live[e.id] = -1;
         m_removed[seq] = true;
         --m_entries[seq]->nActive;
         --m_nLive;
@@ -258,12 +254,6 @@ public:
     TrackListEntry* EntryOf(uint32_t seq) const { return m_entries[seq]; }
 
 private:
-    struct Queue
-    {
-        std::vector<uint32_t> seqs;
-        size_t head = 0;
-        void push_back(uint32_t s) { seqs.push_back(s); }
-    };
     struct Order
     {
         bool bLowest;  // the lowest track is the best, else the highest
@@ -289,7 +279,7 @@ private:
     std::vector<TrackEvent> m_events;
     std::vector<bool> m_removed;
     std::vector<uint32_t> m_heap;
-    std::vector<Queue> m_live;  // per sub-relation id, its running events in order of adding
+    std::vector<int64_t> m_live;  // per sub-relation id, its running event, or -1
     size_t m_nLive = 0;
 };
 
@@ -433,7 +423,7 @@ int CQuarnelDoc::AssignTracks(std::list<QNCSubRelation*>& lstSubRelations)
         ++id;
     }
 
-    TrackList tracks(k);
+    TrackList tracks;
     ActiveSet R(true, k), L(false, k);
     for (const TrackEvent& e : events.Sorted()) {
         if (e.u < e.v) {
