@@ -26,7 +26,10 @@ void AppendLabel(std::string& out, int n)
 // contemporary pairs and as many equal pairs among strata without relations between them.
 // bBottomUp writes the strata from the lowest up, so that every relation made leads into a
 // part of the diagram that is already built and the cycle search of each relation walks it.
-std::string MakeDataset(int nStrata, int nRelations, int nGroups = 0, bool bBottomUp = false)
+// nContemporaryChain (nEqualChain) first strata each name the next as contemporary (equal):
+// one contemporary list (one equal set) of that many strata, joined one by one.
+std::string MakeDataset(int nStrata, int nRelations, int nGroups = 0, bool bBottomUp = false,
+                        int nContemporaryChain = 0, int nEqualChain = 0)
 {
     std::mt19937 random(12345);
     std::vector<std::vector<int>> below(nStrata);
@@ -47,6 +50,10 @@ std::string MakeDataset(int nStrata, int nRelations, int nGroups = 0, bool bBott
         else if (equal[a] < 0 && contemporary[a] < 0)
             equal[a] = b;
     }
+    for (int i = 0; i + 1 < nContemporaryChain && i + 1 < nStrata; ++i)
+        contemporary[i] = i + 1;
+    for (int i = 0; i + 1 < nEqualChain && i + 1 < nStrata; ++i)
+        equal[i] = i + 1;
 
     std::string out = "               Stratigraphic Dataset Bench\r\n\r\n  Name\r\n";
     char buffer[64];
@@ -87,7 +94,8 @@ void ReadInto(CQuarnelDoc& doc, const std::string& bytes)
 void BM_ReadTextDataset(benchmark::State& state)
 {
     const std::string bytes = MakeDataset(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                          static_cast<int>(state.range(2)), state.range(3) != 0);
+                                          static_cast<int>(state.range(2)), state.range(3) != 0,
+                                          static_cast<int>(state.range(4)), static_cast<int>(state.range(5)));
     size_t nRelations = 0;
     bool bErrors = false;
     for (auto _ : state) {
@@ -104,12 +112,17 @@ void BM_ReadTextDataset(benchmark::State& state)
     state.counters["import_errors"] = bErrors ? 1 : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-// Arguments: strata, relations, group pairs, bottom-up order.
+// Arguments: strata, relations, group pairs, bottom-up order, contemporary chain, equal chain.
 BENCHMARK(BM_ReadTextDataset)
-    ->Args({10000, 15000, 0, 0})
-    ->Args({10000, 15000, 0, 1})
-    ->Args({10000, 15000, 100, 0})
-    ->Args({2500, 3750, 0, 0})
+    ->Args({10000, 15000, 0, 0, 0, 0})
+    ->Args({10000, 15000, 0, 1, 0, 0})
+    ->Args({10000, 15000, 100, 0, 0, 0})
+    ->Args({2500, 3750, 0, 0, 0, 0})
+    ->Args({100000, 150000, 0, 0, 0, 0})
+    ->Args({100000, 150000, 0, 1, 0, 0})
+    ->Args({20000, 0, 0, 0, 20000, 0})
+    ->Args({100000, 0, 0, 0, 100000, 0})
+    ->Args({50000, 0, 0, 0, 0, 50000})
     ->Unit(benchmark::kMillisecond);
 
 void BM_WriteTextDataset(benchmark::State& state)

@@ -7,3 +7,5 @@ int SaveCommand(int argc, char** argv);
 int SynthCommand(int argc, char** argv);
 int GenerateCommand(int argc, char** argv);
 int ExportDotCommand(int argc, char** argv);
+int EditCommand(int argc, char** argv);
+int ImportCommand(int argc, char** argv);

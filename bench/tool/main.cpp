@@ -20,6 +20,8 @@ const Command kCommands[] = {
     {"synth", &SynthCommand, "synth --strata N [--seed S] [--shape layers|excavation|flat] OUT (.qn, or .lst)"},
     {"generate", &GenerateCommand, "generate [--reduce] [--merge] IN [OUT]"},
     {"export-dot", &ExportDotCommand, "export-dot [--reduce] IN OUT.dot"},
+    {"edit", &EditCommand, "edit FILE [--seed S]"},
+    {"import", &ImportCommand, "import IN.lst [OUT.qn]"},
 };
 
 int Usage()

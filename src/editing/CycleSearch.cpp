@@ -89,6 +89,13 @@ QN_Error* MakeCycleReport(const SearchMap& states, QNCStratum* m, QNCStratum* t)
 
 bool CQuarnelDoc::CheckCycles(QNCStratum* pStratum) { return CheckCyclesFrom(pStratum); }
 
+bool CQuarnelDoc::CheckCyclesAfterChange(QNCStratum* pStart)
+{
+    // While the kept order fits every relation and group, there is no cycle to find; only
+    // when it cannot vouch for that does the search walk the diagram (and report what it finds).
+    return m_stratumOrder.ProvesAcyclic(*this) || CheckCycles(pStart);
+}
+
 bool CQuarnelDoc::CheckCyclesFrom(QNCStratum* pStart)
 {
     SearchMap states;

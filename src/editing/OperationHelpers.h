@@ -81,6 +81,7 @@ void RecordRemoval(CQuarnelDoc& doc, T* pElement, Make&& make)
         return;
     }
     doc.ClearRedo();
+    doc.NoteUnrecordedChange();
     if (!doc.IsInDiagram(QN_ElementRef(pElement)))
         delete pElement;
 }

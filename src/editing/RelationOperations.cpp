@@ -47,7 +47,8 @@ void EraseFirst(std::vector<T*>& v, const T* p)
 }
 
 // Contemporary request: joins the two strata in one group. Returns the group and the grouped
-// stratum the cycle search starts from.
+// stratum the cycle search starts from. Each membership change is complete (list and group
+// pointer) before its command is recorded: recording tells the cycle check's order of it.
 QNCConRelation* JoinContemporary(CQuarnelDoc& doc, QNCStratum* pA, QNCStratum* pB, QNCStratum*& pSearchFrom)
 {
     QNCConRelation* pGA = pA->m_pConGroup;
@@ -57,10 +58,11 @@ QNCConRelation* JoinContemporary(CQuarnelDoc& doc, QNCStratum* pA, QNCStratum* p
         while (!pGB->m_lstMembers.empty()) {
             QNCStratum* m = pGB->m_lstMembers.back();
             pGB->m_lstMembers.pop_back();
+            m->m_pConGroup = nullptr;
             doc.RecordCommand(new Cmd_ModifyConRelation(pGB, Cmd_ModifyConRelation::Left, m), QN_EXEC_NEW);
             pGA->m_lstMembers.push_back(m);
-            doc.RecordCommand(new Cmd_ModifyConRelation(pGA, Cmd_ModifyConRelation::Joined, m), QN_EXEC_NEW);
             m->m_pConGroup = pGA;
+            doc.RecordCommand(new Cmd_ModifyConRelation(pGA, Cmd_ModifyConRelation::Joined, m), QN_EXEC_NEW);
         }
         doc.ConGroupListRemove(pGB);
         doc.RecordCommand(new Cmd_ConRelation(pGB, Cmd_ConRelation::Deleted), QN_EXEC_NEW);
@@ -71,8 +73,8 @@ QNCConRelation* JoinContemporary(CQuarnelDoc& doc, QNCStratum* pA, QNCStratum* p
         QNCConRelation* pGroup = pGA ? pGA : pGB;
         QNCStratum* pOther = pGA ? pB : pA;
         pGroup->m_lstMembers.push_back(pOther);
-        doc.RecordCommand(new Cmd_ModifyConRelation(pGroup, Cmd_ModifyConRelation::Joined, pOther), QN_EXEC_NEW);
         pOther->m_pConGroup = pGroup;
+        doc.RecordCommand(new Cmd_ModifyConRelation(pGroup, Cmd_ModifyConRelation::Joined, pOther), QN_EXEC_NEW);
         pSearchFrom = pGA ? pA : pB;
         return pGroup;
     }
@@ -82,8 +84,8 @@ QNCConRelation* JoinContemporary(CQuarnelDoc& doc, QNCStratum* pA, QNCStratum* p
     doc.RecordCommand(new Cmd_ConRelation(pGroup, Cmd_ConRelation::Created), QN_EXEC_NEW);
     for (QNCStratum* p : {pA, pB}) {
         pGroup->m_lstMembers.push_back(p);
-        doc.RecordCommand(new Cmd_ModifyConRelation(pGroup, Cmd_ModifyConRelation::Joined, p), QN_EXEC_NEW);
         p->m_pConGroup = pGroup;
+        doc.RecordCommand(new Cmd_ModifyConRelation(pGroup, Cmd_ModifyConRelation::Joined, p), QN_EXEC_NEW);
     }
     pSearchFrom = pA;
     return pGroup;
@@ -156,12 +158,13 @@ private:
         QNCStratum* strata[4] = {p0, p1, p2, p0};
         for (QNCStratum* p : strata)
             pError->AddCycleStratum(p);
-        // X is named as it was before Y joined the set.
+        // X is named as it was before Y joined the set: its first members only.
         if (pError->m_pCycleStrata && pError->m_pCycleLabels) {
+            const std::string strXLabel = LabelBeforeJoin();
             auto itLabel = pError->m_pCycleLabels->begin();
             for (QNCStratum* p : *pError->m_pCycleStrata) {
                 if (p == m_pX)
-                    *itLabel = m_strXLabel;
+                    *itLabel = strXLabel;
                 ++itLabel;
             }
         }
@@ -171,11 +174,27 @@ private:
         return Fail();
     }
 
+    // X's whole label as it was before Y's members were appended (built only for a report: a
+    // set of many members would otherwise be joined into one text on every merge).
+    std::string LabelBeforeJoin() const
+    {
+        auto* pSet = DynamicDowncast<QNCComposite>(m_pX);
+        if (!pSet)
+            return m_pX->GetLabel(-1);
+        std::string label;
+        for (size_t i = 0; i < m_nXMembers && i < pSet->m_aMemberLabels.size(); ++i) {
+            if (i)
+                label += '=';
+            label += pSet->m_aMemberLabels[i];
+        }
+        return label;
+    }
+
     CQuarnelDoc& m_doc;
     Transaction& m_t;
     TrackFlagOff m_flag;
     QNCStratum* m_pX = nullptr;
-    std::string m_strXLabel;
+    size_t m_nXMembers = 0;
     std::vector<Link> m_links;  // in the order they were found; group joins kept apart from relation entries
     std::unordered_map<const QNCStratum*, int> m_relationEntries;
     std::vector<QNCStratum*> m_groupJoins;
@@ -190,7 +209,8 @@ QNCComposite* EqualMerge::Run(QNCStratum* pA, QNCStratum* pB)
     if (!DynamicDowncast<QNCComposite>(X) && DynamicDowncast<QNCComposite>(Y))
         std::swap(X, Y);
     m_pX = X;
-    m_strXLabel = X->GetLabel(-1);
+    if (auto* pXSet = DynamicDowncast<QNCComposite>(X))
+        m_nXMembers = pXSet->m_aMemberLabels.size();
 
     QNCComposite* T = DynamicDowncast<QNCComposite>(X);
     const bool bXIsT = T != nullptr;
@@ -369,7 +389,7 @@ CObject* CQuarnelDoc::CreateRelation(int nType, QNCStratum* pA, QNCStratum* pB)
         E->m_aInRelations.push_back(pRelation);
         RelationListAdd(pRelation);
         RecordCommand(new Cmd_Relation(pRelation, Cmd_Relation::Created), QN_EXEC_NEW);
-        if (!CheckCycles(L) || !FillRelation(pRelation)) {
+        if (!CheckCyclesAfterChange(L) || !FillRelation(pRelation)) {
             flag.Restore();
             t.Abort();
             return nullptr;
@@ -382,7 +402,7 @@ CObject* CQuarnelDoc::CreateRelation(int nType, QNCStratum* pA, QNCStratum* pB)
     case QN_REL_CONTEMPORARY: {
         QNCStratum* pSearchFrom = nullptr;
         QNCConRelation* pGroup = JoinContemporary(*this, pA, pB, pSearchFrom);
-        if (!CheckCycles(pSearchFrom)) {
+        if (!CheckCyclesAfterChange(pSearchFrom)) {
             t.Abort();
             return nullptr;
         }

@@ -20,7 +20,12 @@ constexpr unsigned HID_UNDO_FAILURE = 2400;
 
 void Cmd_BaseCommand::Release(CQuarnelDoc* pDoc, int nReleaseMode)
 {
+    const bool bRollback = nReleaseMode == QN_RELEASE_UNDO_BACK || nReleaseMode == QN_RELEASE_REDO_BACK;
+    if (bRollback)
+        pDoc->NoteCommand(this, 0, true);
     OnRelease(pDoc, nReleaseMode);
+    if (bRollback)
+        pDoc->NoteRolledBack(this);
     delete this;
 }
 
@@ -158,13 +163,17 @@ void CQuarnelDoc::AbortTransaction()
     }
     Cmd_Composite* pOpen = m_lstUndo.front();
     m_lstUndo.pop_front();
+    // The gaps next to what the roll-back restores get their tracks recomputed.
+    BeginCollectingTouchedLevels();
     pOpen->Release(this, QN_RELEASE_UNDO_BACK);
+    RecalcTouchedGaps();
 }
 
 void CQuarnelDoc::RecordCommand(Cmd_BaseCommand* pCommand, int nExecuteMode)
 {
     if (!pCommand)
         return;
+    NoteCommand(pCommand, nExecuteMode, false);
     // A new change outside any transaction has no undo step to go into: it stays applied and
     // the command is dropped, as when recording is off.
     bool noTarget = nExecuteMode == QN_EXEC_UNDO ? m_lstRedo.empty() : m_lstUndo.empty();
@@ -210,7 +219,9 @@ bool CQuarnelDoc::ExecuteHeadTransaction(int nExecuteMode)
         hint.m_nLevels = m_nLevels;
     }
     RebuildLevelIndex();
-    RecalcLevelTracks(-1);
+    // Every gap's tracks as recomputing all gives them: the gaps the step changed are recomputed,
+    // the others hold what they would get.
+    RecalcStaleTracks();
     hint.m_lstNodes.push_back(nullptr);
     hint.m_lstRelations.push_back(nullptr);
     UpdateAllViews(nullptr, 0, &hint);

@@ -33,7 +33,7 @@ void CQuarnelDoc::DeleteContents()
     for (QNCConRelation* p : m_lstConGroups)
         delete p;
     m_lstConGroups.clear();
-    m_mapElements.clear();
+    m_mapElements.Clear();
     for (QN_LevelRange& range : m_aLevelIndex)
         range = QN_LevelRange{};
     m_pError.reset();
@@ -41,6 +41,8 @@ void CQuarnelDoc::DeleteContents()
     ClearUndo();
     ClearRedo();
     m_nTransactionDepth = 0;
+    m_stratumOrder.Forget();
+    MarkAllTracksStale();
 }
 
 void CQuarnelDoc::InitNewDiagram()
@@ -52,6 +54,8 @@ void CQuarnelDoc::InitNewDiagram()
     m_aLevelHeight.assign(m_nLevels, m_Properties.m_nMinLevelHeight);
     m_aTrackCount.assign(m_nLevels, 0);
     m_aLevelIndex.assign(m_nLevels, QN_LevelRange{});
+    m_stratumOrder.Forget();
+    MarkAllTracksStale();
 }
 
 bool CQuarnelDoc::OnNewDocument()
@@ -87,28 +91,22 @@ void CQuarnelDoc::AfterRead()
     // A reader that filled the lists through the list helpers has registered every element
     // already; one that did not gets positions and the element map rebuilt here.
     const size_t total = m_lstNodes.size() + m_lstRelations.size() + m_lstSubRelations.size() + m_lstConGroups.size();
-    if (m_mapElements.size() != total) {
-        m_mapElements.clear();
-        m_mapElements.reserve(total);
-        for (auto it = m_lstNodes.begin(); it != m_lstNodes.end(); ++it) {
+    if (m_mapElements.Size() != total) {
+        for (auto it = m_lstNodes.begin(); it != m_lstNodes.end(); ++it)
             (*it)->m_posNode = it;
-            RegisterElement(*it, *it);
-        }
-        for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it) {
+        for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it)
             (*it)->m_posRelation = it;
-            RegisterElement(*it, *it);
-        }
         for (auto it = m_lstSubRelations.begin(); it != m_lstSubRelations.end(); ++it) {
             (*it)->m_posSubRelation = it;
             (*it)->m_nListSeq = m_nNextSubRelationSeq++;
-            RegisterElement(*it, *it);
         }
-        for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it) {
+        for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it)
             (*it)->m_posGroup = it;
-            RegisterElement(*it, *it);
-        }
+        RegisterAllElements();
     }
     RebuildLevelIndex();
+    m_stratumOrder.Forget();
+    MarkAllTracksStale();
     if (m_aTrackCount.empty()) {
         m_aTrackCount.assign(m_nLevels, 0);
         RecalcLevelTracks(-1);
@@ -144,7 +142,20 @@ QN_Extent CQuarnelDoc::ComputeNeededExtent() const
 {
     const QN_AppDefaults& defaults = QN_Defaults();
     QN_Extent e{defaults.m_nDefaultPositions, defaults.m_nDefaultLevels};
-    for (int32_t level = 0; level < static_cast<int32_t>(m_aLevelIndex.size()); ++level) {
+    // Each level's last node is two trips to memory (its list entry, then the node); asking for
+    // the entries and nodes of the levels a few steps ahead lets those trips overlap.
+    const int32_t nLevels = static_cast<int32_t>(m_aLevelIndex.size());
+    auto entryOf = [&](int32_t level) -> const void* {
+        const QN_LevelRange& r = m_aLevelIndex[level];
+        return r.IsEmpty() ? nullptr : &**r.last;
+    };
+    for (int32_t level = 0; level < nLevels; ++level) {
+        if (level + 16 < nLevels)
+            if (const void* entry = entryOf(level + 16))
+                __builtin_prefetch(entry);
+        if (level + 8 < nLevels)
+            if (const void* entry = entryOf(level + 8))
+                __builtin_prefetch(*static_cast<QNCObject* const*>(entry));
         const QN_LevelRange& range = m_aLevelIndex[level];
         if (range.IsEmpty())
             continue;
@@ -176,16 +187,32 @@ void CQuarnelDoc::OnLayoutSettings() { m_Properties.EditSettings(); }
 
 void CQuarnelDoc::RegisterElement(QN_ElementId* pElement, CObject* pObject)
 {
-    m_mapElements[pElement->GetElementId()] = pObject;
+    if (!m_bDeferElementMap)
+        m_mapElements.Insert(pElement->GetElementId(), pObject);
 }
 
-void CQuarnelDoc::UnregisterElement(QN_ElementId* pElement) { m_mapElements.erase(pElement->GetElementId()); }
+void CQuarnelDoc::RegisterAllElements()
+{
+    m_mapElements.Clear();
+    m_mapElements.Reserve(m_lstNodes.size() + m_lstRelations.size() + m_lstSubRelations.size() + m_lstConGroups.size());
+    for (QNCObject* p : m_lstNodes)
+        m_mapElements.Insert(p->GetElementId(), p);
+    for (QNCRelation* p : m_lstRelations)
+        m_mapElements.Insert(p->GetElementId(), p);
+    for (QNCSubRelation* p : m_lstSubRelations)
+        m_mapElements.Insert(p->GetElementId(), p);
+    for (QNCConRelation* p : m_lstConGroups)
+        m_mapElements.Insert(p->GetElementId(), p);
+}
+
+void CQuarnelDoc::UnregisterElement(QN_ElementId* pElement) { m_mapElements.Erase(pElement->GetElementId()); }
 
 QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pNode)
 {
     QNNodePos pos = m_lstNodes.insert(before, pNode);
     pNode->m_posNode = pos;
     RegisterElement(pNode, pNode);
+    MarkTracksStale(pNode->m_nLevel);
     return pos;
 }
 
@@ -196,12 +223,14 @@ void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
     m_lstNodes.erase(*pNode->m_posNode);
     pNode->m_posNode.reset();
     UnregisterElement(pNode);
+    MarkTracksStale(pNode->m_nLevel);
 }
 
 void CQuarnelDoc::RelationListAdd(QNCRelation* pRelation)
 {
     pRelation->m_posRelation = m_lstRelations.insert(m_lstRelations.end(), pRelation);
     RegisterElement(pRelation, pRelation);
+    m_stratumOrder.RelationAdded(pRelation);
 }
 
 void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
@@ -211,6 +240,7 @@ void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
     m_lstRelations.erase(*pRelation->m_posRelation);
     pRelation->m_posRelation.reset();
     UnregisterElement(pRelation);
+    m_stratumOrder.RelationRemoved(pRelation);
 }
 
 void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
@@ -218,6 +248,9 @@ void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
     pSub->m_nListSeq = m_nNextSubRelationSeq++;
     pSub->m_posSubRelation = m_lstSubRelations.insert(m_lstSubRelations.end(), pSub);
     RegisterElement(pSub, pSub);
+    for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
+        if (end)
+            MarkTracksStale(end->m_nLevel);
 }
 
 QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
@@ -227,6 +260,7 @@ QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
     auto next = m_lstSubRelations.erase(*pSub->m_posSubRelation);
     pSub->m_posSubRelation.reset();
     UnregisterElement(pSub);
+    // The gap it leaves was marked by what took it off its nodes first (its ends may be gone).
     return next == m_lstSubRelations.end() ? nullptr : *next;
 }
 
@@ -236,6 +270,9 @@ void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* p
     auto pos = m_lstSubRelations.insert(before, pSub);
     pSub->m_posSubRelation = pos;
     RegisterElement(pSub, pSub);
+    for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
+        if (end)
+            MarkTracksStale(end->m_nLevel);
     // The sequence numbers follow the list order. The former number fits between the
     // neighbours when the list is as it was when the sub-relation left it; otherwise the
     // list is numbered afresh.
@@ -269,6 +306,5 @@ CObject* CQuarnelDoc::FindElement(QN_ElementRef ref) const
 {
     if (ref.IsNull())
         return nullptr;
-    auto it = m_mapElements.find(ref.m_nId);
-    return it == m_mapElements.end() ? nullptr : it->second;
+    return m_mapElements.Find(ref.m_nId);
 }

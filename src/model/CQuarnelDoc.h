@@ -18,8 +18,10 @@
 #include "model/CDiagramProperties.h"
 #include "model/CDocument.h"
 #include "model/Elements.h"
+#include "model/QN_ElementMap.h"
 #include "model/QN_Error.h"
 #include "model/QN_Hint.h"
+#include "model/QN_StratumOrder.h"
 #include "printing/CPrintPageInfo.h"
 
 class Cmd_BaseCommand;
@@ -145,7 +147,7 @@ public:
         return DynamicDowncast<T>(FindElement(ref));
     }
     bool IsInDiagram(QN_ElementRef ref) const { return FindElement(ref) != nullptr; }
-    size_t GetElementCount() const { return m_mapElements.size(); }
+    size_t GetElementCount() const { return m_mapElements.Size(); }
 
     // ----- node placement (model/NodePlacement.cpp) -----
     void RebuildLevelIndex();
@@ -193,10 +195,12 @@ public:
     template <class Make>
     void RecordNew(Make&& make)
     {
-        if (m_bRecordUndo)
+        if (m_bRecordUndo) {
             RecordCommand(make(), QN_EXEC_NEW);
-        else
+        } else {
             ClearRedo();
+            NoteUnrecordedChange();
+        }
     }
     bool Undo();
     bool Redo();
@@ -262,6 +266,33 @@ public:
     // (layout/CountCrossings.cpp).
     uint64_t CountCrossings(int nLevel);
 
+    // ----- kept for speed: the order of the cycle check, the gaps whose tracks are up to date -----
+    // (editing/CycleSearch.cpp, editing/ChangeNotes.cpp, model/RoutingTracks.cpp)
+    // The cycle search after a change that may close a cycle: none needed while the order
+    // proves the graph acyclic; otherwise CheckCycles decides and reports.
+    bool CheckCyclesAfterChange(QNCStratum* pStart);
+    QN_StratumOrder& StratumOrder() { return m_stratumOrder; }
+    // What a command recorded (with the execute mode that brought it) or rolled back touches:
+    // the gaps whose tracks it may change, the group membership the order follows. Told before
+    // the command is released, so that the elements it names are still there.
+    void NoteCommand(const Cmd_BaseCommand* pCommand, int nExecuteMode, bool bRollback);
+    // After a roll-back ran: the group membership it restored.
+    void NoteRolledBack(const Cmd_BaseCommand* pCommand);
+    // The gaps next to a level (above and below it), or every gap, may give other tracks now.
+    void MarkTracksStale(int nLevel);
+    void MarkAllTracksStale();
+    // A change made with recording off and no command built names no gap: until the next full
+    // recompute no gap counts as up to date.
+    void NoteUnrecordedChange() { m_bUnnotedChanges = true; }
+    // Recomputes the gaps that may give other tracks than they hold (what recomputing every
+    // gap gives, at the cost of what changed).
+    void RecalcStaleTracks();
+    // Around a roll-back: the levels whose gaps it touched are collected, then recomputed.
+    void BeginCollectingTouchedLevels();
+    void RecalcTouchedGaps();
+    // Off, every recompute runs in full (the reference the tests compare with).
+    bool m_bSkipFreshTracks = true;
+
     // ----- data -----
     int32_t m_nWidth = 0;
     int32_t m_nLevels = 0;
@@ -291,6 +322,18 @@ private:
     // Takes the transaction from the list head, executes it (undo or redo) and finishes.
     bool ExecuteHeadTransaction(int nExecuteMode);
 
-    std::unordered_map<uint64_t, CObject*> m_mapElements;
+    QN_ElementMap m_mapElements;
     uint64_t m_nNextSubRelationSeq = 1;
+    // While a file is read the map is left alone and then built once, at its final size.
+    bool m_bDeferElementMap = false;
+    void RegisterAllElements();
+
+    // Kept for speed (above): per gap, 1 when its tracks and count are what recomputing it gives.
+    QN_StratumOrder m_stratumOrder;
+    std::vector<uint8_t> m_aTrackFresh;
+    bool m_bUnnotedChanges = false;
+    bool m_bCollectTouched = false;
+    std::vector<int32_t> m_aTouchedLevels;
+    // A gap's tracks from the nodes of its two levels.
+    void RecomputeGap(int nLevel);
 };

@@ -519,6 +519,7 @@ void CQuarnelDoc::Serialize(CArchive& ar)
         ar.SetDocument(this);
     m_nNextConGroup = 1;  // groups stored without a label count from 1 in every read
 
+    m_bDeferElementMap = true;
     try {
         uint32_t first = ar.ReadDWord();
         uint32_t second = ar.ReadDWord();
@@ -542,9 +543,12 @@ void CQuarnelDoc::Serialize(CArchive& ar)
         CheckExtent(*this, ar);
         commit.Finish();
     } catch (...) {
+        m_bDeferElementMap = false;
         RemoveFromLists(*this);
         throw;
     }
+    m_bDeferElementMap = false;
+    RegisterAllElements();
 }
 
 bool CQuarnelDoc::OnOpenDocument(const std::string& path)

@@ -4,12 +4,20 @@
 // the element and still ask, in constant time, whether it is there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "model/QN_ElementPool.h"
 
 class QN_ElementId
 {
 public:
     uint64_t GetElementId() const { return m_nElementId; }
+
+    // Every element lives in the element pool. The deleting destructor of the element's own
+    // class passes its size, so a delete through any base frees the right slot.
+    static void* operator new(size_t nBytes) { return QN_ElementPool::Allocate(nBytes); }
+    static void operator delete(void* p, size_t nBytes) noexcept { QN_ElementPool::Free(p, nBytes); }
 
 protected:
     QN_ElementId() : m_nElementId(Next()) {}

@@ -1,10 +1,11 @@
 // Routing tracks: the horizontal lanes in a level gap that orthogonally drawn slanted
 // segments run along, assigned by one left-to-right sweep per gap.
 #include <algorithm>
-#include <map>
+#include <deque>
 #include <vector>
 
 #include "model/CQuarnelDoc.h"
+#include "model/QN_OrderList.h"
 
 namespace {
 
@@ -24,98 +25,274 @@ struct TrackEvent
     uint32_t x;
     uint32_t u;  // centre of the upper end
     uint32_t v;  // centre of the lower end
+    int32_t id;  // the sub-relation's place among the distinct sub-relations of the gap
 };
 
 // The events of one gap in sweep order. An event goes before the first event p with
-// p.x > e.x, or p.x = e.x and (p.v > e.v or p.u > e.u). Events of a smaller x always come
-// first, so the order is kept per x, and within one x by that insertion rule.
+// p.x > e.x, or p.x = e.x and (p.v > e.v or p.u > e.u). So the events stand in x order, and
+// within one x each new event goes before the first one it does not dominate (an event it
+// dominates has both centres at most its own). The events of one x are inserted in the order
+// they were made into a treap in sequence order whose nodes keep the largest u and v of their
+// subtree, so that the first undominated event is found in O(log k), not by walking the list.
 class TrackEventOrder
 {
 public:
-    void InsertSorted(const TrackEvent& e)
+    explicit TrackEventOrder(size_t nCapacity) { m_made.reserve(nCapacity); }
+
+    void InsertSorted(const TrackEvent& e) { m_made.push_back(e); }
+    // The events in sweep order (valid until the next insertion).
+    const std::vector<TrackEvent>& Sorted()
     {
-        std::vector<TrackEvent>& bucket = m_byX[e.x];
-        auto it = std::find_if(bucket.begin(), bucket.end(),
-                               [&](const TrackEvent& p) { return p.v > e.v || p.u > e.u; });
-        bucket.insert(it, e);
-    }
-    template <class F>
-    void ForEach(F f) const
-    {
-        for (const auto& [x, bucket] : m_byX)
-            for (const TrackEvent& e : bucket)
-                f(e);
+        std::stable_sort(m_made.begin(), m_made.end(),
+                         [](const TrackEvent& a, const TrackEvent& b) { return a.x < b.x; });
+        m_sorted.clear();
+        m_sorted.reserve(m_made.size());
+        for (size_t i = 0; i < m_made.size();) {
+            size_t j = i;
+            while (j < m_made.size() && m_made[j].x == m_made[i].x)
+                ++j;
+            if (j - i == 1)
+                m_sorted.push_back(m_made[i]);
+            else
+                SortOneX(i, j);
+            i = j;
+        }
+        return m_sorted;
     }
 
 private:
-    std::map<uint32_t, std::vector<TrackEvent>> m_byX;
+    struct Node
+    {
+        uint32_t priority;
+        int32_t left, right;
+        uint32_t maxU, maxV;  // of the subtree
+    };
+
+    void SortOneX(size_t begin, size_t end)
+    {
+        m_nodes.assign(end - begin, Node{});
+        m_nBegin = begin;
+        int32_t root = -1;
+        for (size_t i = begin; i < end; ++i) {
+            const int32_t n = static_cast<int32_t>(i - begin);
+            m_nodes[n] = {NextPriority(), -1, -1, m_made[i].u, m_made[i].v};
+            int32_t left, right;
+            Split(root, m_made[i], begin, left, right);
+            root = Merge(Merge(left, n), right);
+        }
+        // In-order walk.
+        std::vector<int32_t> stack;
+        for (int32_t t = root; t >= 0 || !stack.empty();) {
+            while (t >= 0) {
+                stack.push_back(t);
+                t = m_nodes[t].left;
+            }
+            t = stack.back();
+            stack.pop_back();
+            m_sorted.push_back(m_made[begin + t]);
+            t = m_nodes[t].right;
+        }
+    }
+    uint32_t NextPriority()
+    {
+        m_nSeed ^= m_nSeed << 13;
+        m_nSeed ^= m_nSeed >> 17;
+        m_nSeed ^= m_nSeed << 5;
+        return m_nSeed;
+    }
+    void Update(int32_t t, size_t begin)
+    {
+        Node& n = m_nodes[t];
+        n.maxU = m_made[begin + t].u;
+        n.maxV = m_made[begin + t].v;
+        for (int32_t c : {n.left, n.right})
+            if (c >= 0) {
+                n.maxU = std::max(n.maxU, m_nodes[c].maxU);
+                n.maxV = std::max(n.maxV, m_nodes[c].maxV);
+            }
+    }
+    bool HasStop(int32_t t, const TrackEvent& e) const
+    {
+        return t >= 0 && (m_nodes[t].maxV > e.v || m_nodes[t].maxU > e.u);
+    }
+    // Splits the sequence t before its first event that e does not dominate.
+    void Split(int32_t t, const TrackEvent& e, size_t begin, int32_t& left, int32_t& right)
+    {
+        if (t < 0) {
+            left = right = -1;
+            return;
+        }
+        Node& n = m_nodes[t];
+        const TrackEvent& p = m_made[begin + t];
+        if (HasStop(n.left, e)) {
+            Split(n.left, e, begin, left, n.left);
+            right = t;
+        } else if (p.v > e.v || p.u > e.u) {
+            left = n.left;
+            n.left = -1;
+            right = t;
+        } else {
+            Split(n.right, e, begin, n.right, right);
+            left = t;
+        }
+        Update(t, begin);
+    }
+    int32_t Merge(int32_t a, int32_t b)
+    {
+        if (a < 0)
+            return b;
+        if (b < 0)
+            return a;
+        if (m_nodes[a].priority > m_nodes[b].priority) {
+            m_nodes[a].right = Merge(m_nodes[a].right, b);
+            Update(a, m_nBegin);
+            return a;
+        }
+        m_nodes[b].left = Merge(a, m_nodes[b].left);
+        Update(b, m_nBegin);
+        return b;
+    }
+
+    std::vector<TrackEvent> m_made;
+    std::vector<TrackEvent> m_sorted;
+    std::vector<Node> m_nodes;
+    size_t m_nBegin = 0;
+    uint32_t m_nSeed = 2463534242u;
 };
 
-// A set of running segments in the order they started.
-class ActiveSet
+// One entry of the track list. Its number is its place in the list; during the sweep only the
+// order of entries matters (kept by labels), and the numbers are given at the end.
+struct TrackListEntry
 {
-public:
-    bool IsEmpty() const { return m_events.empty(); }
-    void Append(const TrackEvent& e) { m_events.push_back(e); }
-    void Remove(const QNCSubRelation* s)
-    {
-        auto it = std::find_if(m_events.begin(), m_events.end(), [&](const TrackEvent& e) { return e.s == s; });
-        if (it != m_events.end())
-            m_events.erase(it);
-    }
-    // The event with the smallest (largest) track; the first one on a tie.
-    const TrackEvent& FindLowestTrack() const
-    {
-        return *std::min_element(m_events.begin(), m_events.end(), [](const TrackEvent& a, const TrackEvent& b) {
-            return a.s->GetTrack() < b.s->GetTrack();
-        });
-    }
-    const TrackEvent& FindHighestTrack() const
-    {
-        const TrackEvent* best = &m_events.front();
-        for (const TrackEvent& e : m_events)
-            if (e.s->GetTrack() > best->s->GetTrack())
-                best = &e;
-        return *best;
-    }
-    bool HasTrack(int32_t t) const
-    {
-        return std::any_of(m_events.begin(), m_events.end(), [&](const TrackEvent& e) { return e.s->GetTrack() == t; });
-    }
-
-private:
-    std::vector<TrackEvent> m_events;
+    QN_OrderNode order;
+    QN_TrackEntry track;
+    int32_t nActive = 0;  // running segments that hold this entry
 };
 
-// The ordered track list; an entry's number is its place in the list, renumbered after
-// every insertion.
 class TrackList
 {
 public:
-    int32_t Count() const { return static_cast<int32_t>(m_order.size()); }
-    QN_TrackEntry* Numbered(int32_t n) const { return n >= 1 && n <= Count() ? m_order[n - 1] : nullptr; }
-    // Inserts a new entry at list index `at` (0: the head) and renumbers.
-    QN_TrackEntry* InsertAt(int32_t at)
+    TrackList() = default;
+
+    static TrackListEntry* Of(QN_OrderNode* n) { return n ? reinterpret_cast<TrackListEntry*>(n) : nullptr; }
+    int32_t Count() const { return static_cast<int32_t>(m_list.Count()); }
+    TrackListEntry* First() const { return Of(m_list.First()); }
+    TrackListEntry* Last() const { return Of(m_list.Last()); }
+    static TrackListEntry* Next(TrackListEntry* p) { return Of(p->order.m_pNext); }
+    static TrackListEntry* Previous(TrackListEntry* p) { return Of(p->order.m_pPrev); }
+    // A new entry directly after p (at the head when p is none), or directly before p (at the
+    // tail when p is none).
+    TrackListEntry* InsertAfter(TrackListEntry* p)
     {
-        m_storage.emplace_back();
-        QN_TrackEntry* p = &m_storage.back();
-        m_order.insert(m_order.begin() + at, p);
-        for (int32_t i = at; i < Count(); ++i)
-            m_order[i]->m_nNumber = i + 1;
-        return p;
+        TrackListEntry* n = New();
+        m_list.InsertAfter(p ? &p->order : nullptr, &n->order);
+        return n;
+    }
+    TrackListEntry* InsertBefore(TrackListEntry* p)
+    {
+        TrackListEntry* n = New();
+        m_list.InsertBefore(p ? &p->order : nullptr, &n->order);
+        return n;
+    }
+    // Gives every entry its number, its place in the list.
+    void Number()
+    {
+        int32_t n = 0;
+        for (TrackListEntry* p = First(); p; p = Next(p))
+            p->track.m_nNumber = ++n;
     }
 
 private:
-    std::list<QN_TrackEntry> m_storage;
-    std::vector<QN_TrackEntry*> m_order;
+    TrackListEntry* New() { return &m_entries.emplace_back(); }
+
+    QN_OrderList m_list;
+    std::deque<TrackListEntry> m_entries;  // entries keep their addresses
+};
+
+// A set of running segments: the one with the lowest (or highest) track, the first added on
+// a tie, and removal of a segment's event (each segment runs once: its start comes before its end). A heap ordered by the entries' place in
+// the track list, then by the order of adding; removed events leave the heap lazily. Entries
+// only ever get new neighbours, never change places, so the heap stays ordered.
+class ActiveSet
+{
+public:
+    ActiveSet(bool bLowest, size_t nIds) : m_order{bLowest}, m_live(nIds, -1) {}
+
+    bool IsEmpty() const { return m_nLive == 0; }
+    void Append(const TrackEvent& e, TrackListEntry* pEntry)
+    {
+        const uint32_t seq = static_cast<uint32_t>(m_entries.size());
+        m_entries.push_back(pEntry);
+        m_events.push_back(e);
+        m_removed.push_back(false);
+        m_heap.push_back(seq);
+        std::push_heap(m_heap.begin(), m_heap.end(), Worse{this});
+        m_live[e.id] = static_cast<int64_t>(seq);
+        ++pEntry->nActive;
+        ++m_nLive;
+    }
+    void Remove(const TrackEvent& e)
+    {
+        if (m_live[e.id] < 0)
+            return;
+        const uint32_t seq = static_cast<uint32_t>(m_live[e.id]);
+        m_live[e.id] = -1;
+        m_removed[seq] = true;
+        --m_entries[seq]->nActive;
+        --m_nLive;
+    }
+    // The event with the lowest (highest) track and its entry; the set must not be empty.
+    uint32_t Best()
+    {
+        while (m_removed[m_heap.front()]) {
+            std::pop_heap(m_heap.begin(), m_heap.end(), Worse{this});
+            m_heap.pop_back();
+        }
+        return m_heap.front();
+    }
+    const TrackEvent& EventOf(uint32_t seq) const { return m_events[seq]; }
+    TrackListEntry* EntryOf(uint32_t seq) const { return m_entries[seq]; }
+
+private:
+    struct Order
+    {
+        bool bLowest;  // the lowest track is the best, else the highest
+    };
+    // The heap's order: true when a should stand below b.
+    struct Worse
+    {
+        const ActiveSet* set;
+        bool operator()(uint32_t a, uint32_t b) const
+        {
+            const TrackListEntry* ea = set->m_entries[a];
+            const TrackListEntry* eb = set->m_entries[b];
+            if (ea != eb) {
+                const bool aFirst = QN_OrderList::Before(&ea->order, &eb->order);
+                return set->m_order.bLowest ? !aFirst : aFirst;
+            }
+            return a > b;
+        }
+    };
+
+    Order m_order;
+    std::vector<TrackListEntry*> m_entries;  // per event added, in order of adding
+    std::vector<TrackEvent> m_events;
+    std::vector<bool> m_removed;
+    std::vector<uint32_t> m_heap;
+    std::vector<int64_t> m_live;  // per sub-relation id, its running event, or -1
+    size_t m_nLive = 0;
 };
 
 }  // namespace
 
 void CQuarnelDoc::RecalcLevelTracks(int nLevel)
 {
-    if (!m_bAutoRecalcTracks)
+    if (!m_bAutoRecalcTracks) {
+        // A full recompute asked for and not done: whatever changed meanwhile is not known.
+        if (nLevel == -1)
+            MarkAllTracksStale();
         return;
+    }
     if (nLevel == -1) {
         m_aTrackCount.assign(std::max(m_nLevels, 0), 0);
         // One pass sorts every segment into its gap, keeping the list order within a gap.
@@ -128,10 +305,22 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
         for (size_t i = 0; i < gaps.size(); ++i)
             if (!gaps[i].empty())
                 m_aTrackCount[i] = static_cast<uint32_t>(AssignTracks(gaps[i]));
+        m_aTrackFresh.assign(m_aTrackCount.size(), 1);
+        m_bUnnotedChanges = false;
         return;
     }
     if (nLevel < 0 || nLevel >= m_nLevels || nLevel >= static_cast<int>(m_aTrackCount.size()))
         return;
+    // A gap whose segments, their ends and their list order have not changed since it was
+    // last recomputed would get the same tracks again.
+    if (m_bSkipFreshTracks && !m_bUnnotedChanges && nLevel < static_cast<int>(m_aTrackFresh.size()) &&
+        m_aTrackFresh[nLevel])
+        return;
+    RecomputeGap(nLevel);
+}
+
+void CQuarnelDoc::RecomputeGap(int nLevel)
+{
     m_aTrackCount[nLevel] = 0;
     // The gap's segments are found from the nodes on its two levels (a bend node lists its
     // segments, a stratum's segments are the ends of its relations' paths) and put into the
@@ -168,76 +357,116 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
     std::list<QNCSubRelation*> gap(found.begin(), found.end());
     if (!gap.empty())
         m_aTrackCount[nLevel] = static_cast<uint32_t>(AssignTracks(gap));
+    if (m_aTrackFresh.size() < m_aTrackCount.size())
+        m_aTrackFresh.resize(m_aTrackCount.size(), 0);
+    m_aTrackFresh[nLevel] = 1;
 }
+
+void CQuarnelDoc::RecalcStaleTracks()
+{
+    if (!m_bAutoRecalcTracks)
+        return;
+    if (!m_bSkipFreshTracks || m_bUnnotedChanges ||
+        m_aTrackCount.size() != static_cast<size_t>(std::max(m_nLevels, 0))) {
+        RecalcLevelTracks(-1);
+        return;
+    }
+    m_aTrackFresh.resize(m_aTrackCount.size(), 0);
+    for (int g = 0; g < m_nLevels; ++g)
+        if (!m_aTrackFresh[g])
+            RecomputeGap(g);
+}
+
+void CQuarnelDoc::BeginCollectingTouchedLevels()
+{
+    m_bCollectTouched = true;
+    m_aTouchedLevels.clear();
+}
+
+void CQuarnelDoc::RecalcTouchedGaps()
+{
+    m_bCollectTouched = false;
+    std::vector<int32_t> levels;
+    levels.swap(m_aTouchedLevels);
+    std::vector<int32_t> gaps;
+    for (int32_t level : levels)
+        for (int32_t g : {level - 1, level})
+            if (g >= 0)
+                gaps.push_back(g);
+    std::sort(gaps.begin(), gaps.end());
+    gaps.erase(std::unique(gaps.begin(), gaps.end()), gaps.end());
+    for (int32_t g : gaps)
+        RecalcLevelTracks(g);
+}
+
+void CQuarnelDoc::MarkTracksStale(int nLevel)
+{
+    if (m_bCollectTouched)
+        m_aTouchedLevels.push_back(nLevel);
+    for (int g = nLevel - 1; g <= nLevel; ++g)
+        if (g >= 0 && g < static_cast<int>(m_aTrackFresh.size()))
+            m_aTrackFresh[g] = 0;
+}
+
+void CQuarnelDoc::MarkAllTracksStale() { m_aTrackFresh.assign(m_aTrackFresh.size(), 0); }
 
 int CQuarnelDoc::AssignTracks(std::list<QNCSubRelation*>& lstSubRelations)
 {
-    TrackEventOrder events;
+    // Each sub-relation of the list is named once (the gap's segments).
+    const size_t k = lstSubRelations.size();
+    TrackEventOrder events(2 * k);
+    int32_t id = 0;
     for (QNCSubRelation* s : lstSubRelations) {
         QN_LevelPoint upper, lower;
         s->GetEndPoints(upper, lower);
         const uint32_t u = static_cast<uint32_t>(upper.centre);
         const uint32_t v = static_cast<uint32_t>(lower.centre);
-        events.InsertSorted({s, u + (v < u ? 1u : 0u), u, v});
-        events.InsertSorted({s, v + (v > u ? 1u : 0u), u, v});
+        events.InsertSorted({s, u + (v < u ? 1u : 0u), u, v, id});
+        events.InsertSorted({s, v + (v > u ? 1u : 0u), u, v, id});
+        ++id;
     }
 
     TrackList tracks;
-    ActiveSet R, L;
-    events.ForEach([&](const TrackEvent& e) {
-        QNCSubRelation* s = e.s;
+    ActiveSet R(true, k), L(false, k);
+    for (const TrackEvent& e : events.Sorted()) {
         if (e.u < e.v) {
             if (e.x != e.u) {
-                R.Remove(s);
-                return;
+                R.Remove(e);
+                continue;
             }
-            int32_t d = tracks.Count() + 1;
+            // Below the lowest running track, or sharing it from the same upper point; with
+            // nothing running, after the last track. P is the entry numbered d - 1.
+            TrackListEntry* P = tracks.Last();
             bool shared = false;
             if (!R.IsEmpty()) {
-                const TrackEvent& m = R.FindLowestTrack();
-                const int32_t t = m.s->GetTrack();
-                if (d > t) {
-                    d = t;
-                    if (m.u == e.u) {
-                        d = t + 1;
-                        shared = true;
-                    }
-                }
+                const uint32_t m = R.Best();
+                shared = R.EventOf(m).u == e.u;
+                P = shared ? R.EntryOf(m) : TrackList::Previous(R.EntryOf(m));
             }
-            QN_TrackEntry* P = tracks.Numbered(d - 1);
-            if (shared || (d - 1 != 0 && !R.HasTrack(d - 1) && !L.HasTrack(d - 1)))
-                s->SetTrack(P);
-            else
-                s->SetTrack(tracks.InsertAt(P ? P->m_nNumber : 0));
-            R.Append(e);
+            TrackListEntry* taken = shared || (P && P->nActive == 0) ? P : tracks.InsertAfter(P);
+            e.s->SetTrack(&taken->track);
+            R.Append(e, taken);
         } else if (e.u > e.v) {
             if (e.x != e.v) {
-                L.Remove(s);
-                return;
+                L.Remove(e);
+                continue;
             }
-            int32_t d = 0;
+            // Above the highest running track, or sharing it from the same upper point; with
+            // nothing running, the first track. P is the entry numbered d.
+            TrackListEntry* P = tracks.First();
             bool shared = false;
             if (!L.IsEmpty()) {
-                const TrackEvent& m = L.FindHighestTrack();
-                const int32_t t = m.s->GetTrack();
-                if (t > 0) {
-                    d = t;
-                    if (m.u == e.u) {
-                        d = t - 1;
-                        shared = true;
-                    }
-                }
+                const uint32_t m = L.Best();
+                shared = L.EventOf(m).u == e.u;
+                P = shared ? L.EntryOf(m) : TrackList::Next(L.EntryOf(m));
             }
-            d = d + 1;
-            QN_TrackEntry* P = tracks.Numbered(d);
-            if (shared || (d <= tracks.Count() && !R.HasTrack(d) && !L.HasTrack(d)))
-                s->SetTrack(P);
-            else
-                s->SetTrack(tracks.InsertAt(P ? P->m_nNumber - 1 : tracks.Count()));
-            L.Append(e);
+            TrackListEntry* taken = shared || (P && P->nActive == 0) ? P : tracks.InsertBefore(P);
+            e.s->SetTrack(&taken->track);
+            L.Append(e, taken);
         }
-    });
+    }
 
+    tracks.Number();
     const int count = tracks.Count();
     while (!lstSubRelations.empty()) {
         QNCSubRelation* s = lstSubRelations.front();

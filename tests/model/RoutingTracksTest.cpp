@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <map>
+#include <memory>
+#include <random>
 
 #include "support/DocFixture.h"
 
@@ -93,4 +96,191 @@ TEST(RoutingTracks, VerticalSegmentsAndSwitchedOffRecalculation)
     EXPECT_EQ(slanted->m_nTrack, 0);
     g.doc.RecalcLevelTracks(1);
     EXPECT_EQ(slanted->m_nTrack, 1);
+}
+
+namespace {
+
+// The sweep in its plain form, the reference for the fast one: ordered event lists with a linear insert,
+// remove, lowest, highest and has-track, and a track list renumbered after every insertion.
+// The document's assignment must give the same numbers and count.
+struct LiteralSweep
+{
+    struct Event
+    {
+        int s;
+        uint32_t x, u, v;
+    };
+    struct Entry
+    {
+        int number = 0;
+    };
+
+    std::vector<Entry*> tracks;  // the track list in order
+    std::vector<Entry*> trackOf;  // per segment, the entry it follows (or none)
+
+    int TrackOf(int s) const { return trackOf[s] ? trackOf[s]->number : 0; }
+    void Renumber()
+    {
+        for (size_t i = 0; i < tracks.size(); ++i)
+            tracks[i]->number = static_cast<int>(i) + 1;
+    }
+    static void InsertSorted(std::vector<Event>& list, const Event& e)
+    {
+        auto it = list.begin();
+        for (; it != list.end(); ++it)
+            if (it->x > e.x || (it->x == e.x && it->v > e.v) || (it->x == e.x && it->u > e.u))
+                break;
+        list.insert(it, e);
+    }
+    static void Remove(std::vector<Event>& list, int s)
+    {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->s == s) {
+                list.erase(it);
+                return;
+            }
+    }
+    const Event* Lowest(const std::vector<Event>& list) const
+    {
+        const Event* best = nullptr;
+        for (const Event& e : list)
+            if (!best || TrackOf(e.s) < TrackOf(best->s))
+                best = &e;
+        return best;
+    }
+    const Event* Highest(const std::vector<Event>& list) const
+    {
+        const Event* best = nullptr;
+        for (const Event& e : list)
+            if (!best || TrackOf(e.s) > TrackOf(best->s))
+                best = &e;
+        return best;
+    }
+    bool HasTrack(const std::vector<Event>& list, int t) const
+    {
+        for (const Event& e : list)
+            if (TrackOf(e.s) == t)
+                return true;
+        return false;
+    }
+
+    // Segments as (upper centre, lower centre); returns the tracks (0 for vertical ones) and count.
+    std::pair<std::vector<int>, int> Run(const std::vector<std::pair<uint32_t, uint32_t>>& segments)
+    {
+        std::vector<std::unique_ptr<Entry>> storage;
+        trackOf.assign(segments.size(), nullptr);
+        tracks.clear();
+        std::vector<Event> events;
+        for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
+            auto [u, v] = segments[s];
+            InsertSorted(events, {s, u + (v < u ? 1u : 0u), u, v});
+            InsertSorted(events, {s, v + (v > u ? 1u : 0u), u, v});
+        }
+        std::vector<Event> R, L;
+        auto newEntry = [&](size_t at) {
+            storage.push_back(std::make_unique<Entry>());
+            tracks.insert(tracks.begin() + static_cast<std::ptrdiff_t>(at), storage.back().get());
+            Renumber();
+            return storage.back().get();
+        };
+        const auto entry = [&](int n) -> Entry* { return n >= 1 && n <= static_cast<int>(tracks.size()) ? tracks[n - 1] : nullptr; };
+        for (const Event& e : events) {
+            const int c = static_cast<int>(tracks.size());
+            if (e.u < e.v) {
+                if (e.x != e.u) {
+                    Remove(R, e.s);
+                    continue;
+                }
+                int d = c + 1;
+                bool shared = false;
+                if (!R.empty()) {
+                    const Event* m = Lowest(R);
+                    const int t = TrackOf(m->s);
+                    if (d > t) {
+                        d = t;
+                        if (m->u == e.u) {
+                            d = t + 1;
+                            shared = true;
+                        }
+                    }
+                }
+                Entry* P = entry(d - 1);
+                if (shared)
+                    trackOf[e.s] = P;
+                else if (d - 1 == 0 || HasTrack(R, d - 1) || HasTrack(L, d - 1))
+                    trackOf[e.s] = newEntry(P ? static_cast<size_t>(P->number) : 0);
+                else
+                    trackOf[e.s] = P;
+                R.push_back(e);
+            } else if (e.u > e.v) {
+                if (e.x != e.v) {
+                    Remove(L, e.s);
+                    continue;
+                }
+                int d = 0;
+                bool shared = false;
+                if (!L.empty()) {
+                    const Event* m = Highest(L);
+                    const int t = TrackOf(m->s);
+                    if (t > 0) {
+                        d = t;
+                        if (m->u == e.u) {
+                            d = t - 1;
+                            shared = true;
+                        }
+                    }
+                }
+                d = d + 1;
+                Entry* P = entry(d);
+                if (shared)
+                    trackOf[e.s] = P;
+                else if (d > c || HasTrack(R, d) || HasTrack(L, d))
+                    trackOf[e.s] = newEntry(P ? static_cast<size_t>(P->number - 1) : tracks.size());
+                else
+                    trackOf[e.s] = P;
+                L.push_back(e);
+            }
+        }
+        std::vector<int> result;
+        for (size_t s = 0; s < segments.size(); ++s)
+            result.push_back(TrackOf(static_cast<int>(s)));
+        return {result, static_cast<int>(tracks.size())};
+    }
+};
+
+}  // namespace
+
+// The fast assignment against the literal sweep on many random gaps: few and many segments,
+// narrow gaps where centres, upper points and event places coincide often, and wide ones.
+TEST(RoutingTracks, FastAssignmentGivesTheLiteralSweepsNumbers)
+{
+    std::mt19937 random(20261219);
+    for (int round = 0; round < 400; ++round) {
+        const int k = 1 + static_cast<int>(random() % (round < 300 ? 40 : 400));
+        const uint32_t width = 1 + static_cast<uint32_t>(random() % (round % 3 == 0 ? 8 : 200));
+        std::vector<std::pair<uint32_t, uint32_t>> segments;
+        std::vector<std::unique_ptr<QNCDummy>> nodes;
+        std::vector<std::unique_ptr<QNCSubRelation>> subs;
+        std::list<QNCSubRelation*> list;
+        for (int i = 0; i < k; ++i) {
+            const uint32_t u = static_cast<uint32_t>(random() % width);
+            const uint32_t v = random() % 5 == 0 ? u : static_cast<uint32_t>(random() % width);
+            segments.emplace_back(u, v);
+            nodes.push_back(std::make_unique<QNCDummy>(1, static_cast<int32_t>(u)));
+            nodes.push_back(std::make_unique<QNCDummy>(2, static_cast<int32_t>(v)));
+            subs.push_back(std::make_unique<QNCSubRelation>(nodes[nodes.size() - 2].get(), nodes.back().get()));
+            subs.back()->m_nTrack = 0;
+            list.push_back(subs.back().get());
+        }
+        LiteralSweep literal;
+        auto [expected, expectedCount] = literal.Run(segments);
+        CQuarnelDoc doc;
+        const int count = doc.AssignTracks(list);
+        std::vector<int> tracks;
+        for (auto& s : subs)
+            tracks.push_back(s->m_nTrack);
+        ASSERT_EQ(count, expectedCount) << "round " << round;
+        ASSERT_EQ(tracks, expected) << "round " << round;
+        EXPECT_TRUE(list.empty());
+    }
 }

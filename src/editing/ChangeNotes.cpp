@@ -1,0 +1,74 @@
+// What the document keeps for speed learns of every change through the commands that record
+// it: each command, when recorded (a new change, or one moved by Undo or Redo; the change is
+// made by then) and when rolled back (told before and after the roll-back runs), names the
+// levels whose gaps may now give other tracks and the group memberships the cycle check's
+// order follows. Everything that changes the diagram records a command, so no
+// change goes unseen.
+#include "editing/Cmd_Commands.h"
+#include "model/CQuarnelDoc.h"
+
+namespace {
+
+void MarkEnds(CQuarnelDoc& doc, const QNCSubRelation* s)
+{
+    for (const QNCObject* end : {s->m_pEndA, s->m_pEndB})
+        if (end)
+            doc.MarkTracksStale(end->m_nLevel);
+}
+
+// The gaps a command's change may have given other tracks: those next to every node it
+// places, moves, widens or links a segment to, in the state before and after. A segment's
+// deletion as a new change names no gap: its ends may be freed by then (a bend node deleted
+// first), and the gap was marked when the segment was taken off its nodes and relations.
+void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, bool bNewChange)
+{
+    if (auto* c = DynamicDowncast<Cmd_ModifyLevelOrder>(p)) {
+        doc.MarkTracksStale(c->m_pNode->m_nLevel);
+    } else if (auto* c = DynamicDowncast<Cmd_ModifyStratum>(p)) {
+        doc.MarkTracksStale(c->m_pStratum->m_nLevel);
+        if (c->m_nCmdFlags & Cmd_ModifyStratum::Place)
+            doc.MarkTracksStale(c->m_nLevel);
+    } else if (auto* c = DynamicDowncast<Cmd_ModifyComposite>(p)) {
+        doc.MarkTracksStale(c->m_pSet->m_nLevel);
+    } else if (auto* c = DynamicDowncast<Cmd_ModifyDummy>(p)) {
+        doc.MarkTracksStale(c->m_pDummy->m_nLevel);
+        if (c->m_nCmdFlags & Cmd_ModifyDummy::Place)
+            doc.MarkTracksStale(c->m_nLevel);
+        if (c->m_pSub)
+            MarkEnds(doc, c->m_pSub);
+    } else if (auto* c = DynamicDowncast<Cmd_SubRelation>(p)) {
+        if (!(bNewChange && (c->m_nCmdFlags & Cmd_SubRelation::Deleted)))
+            MarkEnds(doc, c->m_pSub);
+    } else if (auto* c = DynamicDowncast<Cmd_ModifySubRelation>(p)) {
+        MarkEnds(doc, c->m_pSub);
+        if (auto* node = DynamicDowncast<QNCObject>(c->m_pElement))
+            doc.MarkTracksStale(node->m_nLevel);
+    } else if (!DynamicDowncast<Cmd_Object>(p) && !DynamicDowncast<Cmd_Relation>(p) &&
+               !DynamicDowncast<Cmd_ModifyRelation>(p) && !DynamicDowncast<Cmd_ConRelation>(p) &&
+               !DynamicDowncast<Cmd_ModifyConRelation>(p) && !DynamicDowncast<Cmd_Label>(p) &&
+               !DynamicDowncast<Cmd_Composite>(p)) {
+        // A command of a kind not known here: nothing is assumed about what it changed.
+        doc.MarkAllTracksStale();
+    }
+}
+
+}  // namespace
+
+void CQuarnelDoc::NoteCommand(const Cmd_BaseCommand* pCommand, int nExecuteMode, bool bRollback)
+{
+    MarkTouchedGaps(*this, pCommand, !bRollback && nExecuteMode == QN_EXEC_NEW);
+    // A roll-back's change of a group is told once it is made (NoteRolledBack).
+    if (!bRollback)
+        NoteRolledBack(pCommand);
+}
+
+void CQuarnelDoc::NoteRolledBack(const Cmd_BaseCommand* pCommand)
+{
+    auto* c = DynamicDowncast<Cmd_ModifyConRelation>(pCommand);
+    if (!c)
+        return;
+    if (c->m_pStratum->m_pConGroup == c->m_pGroup)
+        m_stratumOrder.StratumJoined(c->m_pStratum);
+    else
+        m_stratumOrder.StratumLeft(c->m_pStratum, c->m_pGroup);
+}

@@ -1,0 +1,93 @@
+#include "model/QN_ElementPool.h"
+
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QN_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QN_POOL_OFF 1
+#endif
+#endif
+
+namespace {
+
+constexpr size_t kGranule = 16;
+constexpr size_t kLargest = 512;  // larger objects come from the system
+constexpr size_t kBlockBytes = size_t(1) << 18;
+
+struct FreeSlot
+{
+    FreeSlot* pNext;
+};
+
+class Pool
+{
+public:
+    void* Take(size_t nBytes)
+    {
+        const size_t c = (nBytes + kGranule - 1) / kGranule;
+        if (FreeSlot* p = m_free[c]) {
+            m_free[c] = p->pNext;
+            return p;
+        }
+        const size_t n = c * kGranule;
+        if (m_nLeft < n) {
+            m_pNext = static_cast<char*>(::operator new(kBlockBytes));
+            m_nLeft = kBlockBytes;
+        }
+        void* p = m_pNext;
+        m_pNext += n;
+        m_nLeft -= n;
+        return p;
+    }
+    void Give(void* p, size_t nBytes) noexcept
+    {
+        const size_t c = (nBytes + kGranule - 1) / kGranule;
+        auto* slot = static_cast<FreeSlot*>(p);
+        slot->pNext = m_free[c];
+        m_free[c] = slot;
+    }
+
+private:
+    FreeSlot* m_free[kLargest / kGranule + 1] = {};
+    char* m_pNext = nullptr;
+    size_t m_nLeft = 0;
+};
+
+// Made on first use and never destroyed: elements may be freed by static objects' destructors
+// at exit, after any pool object would have gone.
+Pool& ThePool()
+{
+    static Pool* p = new Pool;
+    return *p;
+}
+
+}  // namespace
+
+void* QN_ElementPool::Allocate(size_t nBytes)
+{
+#ifdef QN_POOL_OFF
+    return ::operator new(nBytes);
+#else
+    if (nBytes == 0 || nBytes > kLargest)
+        return ::operator new(nBytes);
+    return ThePool().Take(nBytes);
+#endif
+}
+
+void QN_ElementPool::Free(void* p, size_t nBytes) noexcept
+{
+    if (!p)
+        return;
+#ifdef QN_POOL_OFF
+    (void)nBytes;
+    ::operator delete(p);
+#else
+    if (nBytes == 0 || nBytes > kLargest)
+        ::operator delete(p);
+    else
+        ThePool().Give(p, nBytes);
+#endif
+}

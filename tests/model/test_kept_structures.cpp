@@ -1,0 +1,80 @@
+// The small structures the document keeps for speed: the element map (open addressing with
+// backward-shift deletion) against a standard map, and the labelled order list under
+// insertions that exhaust the room between neighbours again and again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <list>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "model/CObject.h"
+#include "model/QN_ElementMap.h"
+#include "model/QN_OrderList.h"
+
+TEST(ElementMap, RandomInsertsAndErasesAgreeWithAStandardMap)
+{
+    std::mt19937_64 random(7);
+    // The map never looks at the elements: distinct addresses stand for them.
+    auto element = [](uint64_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x10000 + 16 * k)); };
+    for (int round = 0; round < 20; ++round) {
+        QN_ElementMap map;
+        std::unordered_map<uint64_t, CObject*> expected;
+        // Few distinct ids so that probe runs collide, are erased from the middle and wrap.
+        const uint64_t nIds = round % 2 ? 40 : 5000;
+        for (int step = 0; step < 20000; ++step) {
+            const uint64_t id = 1 + random() % nIds;
+            if (random() % 3 == 0) {
+                map.Erase(id);
+                expected.erase(id);
+            } else {
+                CObject* p = element(random() % 64);
+                map.Insert(id, p);
+                expected[id] = p;
+            }
+            if (step % 97 == 0)
+                for (uint64_t k = 1; k <= nIds; k += 1 + nIds / 50) {
+                    auto it = expected.find(k);
+                    ASSERT_EQ(map.Find(k), it == expected.end() ? nullptr : it->second) << "round " << round;
+                }
+        }
+        ASSERT_EQ(map.Size(), expected.size());
+        for (const auto& [id, p] : expected)
+            ASSERT_EQ(map.Find(id), p);
+        EXPECT_EQ(map.Find(0), nullptr);
+    }
+}
+
+TEST(OrderList, LabelsFollowTheListThroughCrowdedInsertions)
+{
+    std::mt19937 random(11);
+    QN_OrderList order;
+    std::list<QN_OrderNode> storage;
+    std::vector<QN_OrderNode*> inList;  // the expected order
+    for (int i = 0; i < 3000; ++i) {
+        storage.emplace_back();
+        QN_OrderNode* n = &storage.back();
+        // Mostly right after one hot node, so that the room there is used up and windows are
+        // relabelled; sometimes at the ends or anywhere, and sometimes one leaves.
+        const size_t at = inList.empty() ? 0 : (i % 5 ? std::min<size_t>(3, inList.size()) : random() % (inList.size() + 1));
+        QN_OrderNode* after = at == 0 ? nullptr : inList[at - 1];
+        order.InsertAfter(after, n);
+        inList.insert(inList.begin() + static_cast<std::ptrdiff_t>(at), n);
+        if (i % 7 == 6) {
+            const size_t gone = random() % inList.size();
+            order.Unlink(inList[gone]);
+            inList.erase(inList.begin() + static_cast<std::ptrdiff_t>(gone));
+        }
+    }
+    ASSERT_EQ(order.Count(), inList.size());
+    const QN_OrderNode* p = order.First();
+    for (size_t i = 0; i < inList.size(); ++i, p = p->m_pNext) {
+        ASSERT_EQ(p, inList[i]);
+        if (i > 0) {
+            ASSERT_TRUE(QN_OrderList::Before(inList[i - 1], inList[i])) << "at " << i;
+        }
+    }
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(order.Last(), inList.back());
+}
