@@ -71,12 +71,12 @@ private:
 };
 
 // Records the removal of an element from the diagram; the command owns the element. With
-// recording off no command is built and the element, which the command would have released
-// at once, is deleted.
+// recording and track recalculation off (the layout) no command is built and the element,
+// which the command would have released at once, is deleted.
 template <class T, class Make>
 void RecordRemoval(CQuarnelDoc& doc, T* pElement, Make&& make)
 {
-    if (doc.m_bRecordUndo) {
+    if (doc.m_bRecordUndo || doc.m_bAutoRecalcTracks) {
         doc.RecordCommand(make(), QN_EXEC_NEW);
         return;
     }

@@ -189,13 +189,14 @@ public:
     // Takes ownership of the command. Recording a new change with no open transaction is
     // refused: the command is released at once (with mode 0, as if recording were off).
     void RecordCommand(Cmd_BaseCommand* pCommand, int nExecuteMode);
-    // Records a new change that owns no element, built by make() only while undo is recorded:
-    // with recording off no command object is made (the redo list is emptied all the same,
-    // as recording a new change empties it).
+    // Records a new change that owns no element. With recording and track recalculation both
+    // off (the layout) no command object is made: the redo list is emptied all the same, as
+    // recording a new change empties it, and no gap counts as up to date until the next full
+    // recompute. With tracks kept, the command is made so that it names the gaps it touched.
     template <class Make>
     void RecordNew(Make&& make)
     {
-        if (m_bRecordUndo) {
+        if (m_bRecordUndo || m_bAutoRecalcTracks) {
             RecordCommand(make(), QN_EXEC_NEW);
         } else {
             ClearRedo();
@@ -249,12 +250,7 @@ public:
     void FillLayoutPaths(const std::vector<QNCStratum*>& strata, bool bOnRows = false);
     // Room in the element map for nMore elements to come, so that a batch does not rehash it
     // as it grows.
-    void ReserveElements(size_t nMore)
-    {
-        const size_t nSize = m_mapElements.size() + nMore;
-        if (nSize > m_mapElements.bucket_count() * m_mapElements.max_load_factor())
-            m_mapElements.reserve(nSize);
-    }
+    void ReserveElements(size_t nMore) { m_mapElements.Reserve(m_mapElements.Size() + nMore); }
 
     // ----- layout drivers (editing/Generate.cpp) -----
     // With stage times given, the wall time of every layout stage is added to them.

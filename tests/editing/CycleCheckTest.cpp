@@ -128,6 +128,37 @@ TEST(FastCycleCheck, RandomRequestsAreDecidedAndReportedAsByTheSearchAlone)
     }
 }
 
+// Path and placement steps made with recording off build no command while tracks are not kept,
+// so they name no gap: runs of requests made with recording off (after the history is cleared,
+// as the layout and the import do), between recorded ones, must still leave the tracks that
+// recomputing every gap gives.
+TEST(FastCycleCheck, RequestsWithRecordingOffKeepTheTracksOfAFullRecompute)
+{
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        CQuarnelDoc fast, reference;
+        reference.StratumOrder().SetEnabled(false);
+        reference.m_bSkipFreshTracks = false;
+        Populate(fast, 32);
+        Populate(reference, 32);
+        std::mt19937 rFast(seed), rReference(seed);
+        int nFast = 0, nReference = 0;
+        for (int step = 0; step < 200; ++step) {
+            if (step % 20 == 0)
+                for (CQuarnelDoc* doc : {&fast, &reference}) {
+                    doc->ClearUndo();
+                    doc->ClearRedo();
+                }
+            fast.m_bRecordUndo = reference.m_bRecordUndo = step % 20 >= 6;
+            const std::string got = Request(fast, rFast, nFast);
+            const std::string expected = Request(reference, rReference, nReference);
+            fast.m_bRecordUndo = reference.m_bRecordUndo = true;
+            ASSERT_EQ(got, expected) << "seed " << seed << " step " << step;
+            ASSERT_EQ(SaveBytes(fast), SaveBytes(reference)) << "seed " << seed << " step " << step;
+        }
+        EXPECT_EQ(CheckInvariants(fast), "") << "seed " << seed;
+    }
+}
+
 // A text dataset read with the order and without it: the same diagram and the same report,
 // with cycles through relations, contemporary lists and equal sets among the refusals.
 TEST(FastCycleCheck, AnImportGivesTheSameDiagramAndReport)
