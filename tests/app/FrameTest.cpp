@@ -415,6 +415,15 @@ TEST_F(AppFixture, CascadeKeepsAUsableSizeAndTheWindowMenuListsTheWindows)
         previous = f->pos();
     }
     EXPECT_EQ(Frame()->MDIGetActive(), frames[2]);  // the active one stays in front
+    // Arranged by the user, the start-up window among them: the windows keep their places when
+    // the main window changes size.
+    std::vector<QRect> cascaded;
+    for (CMDIChildWnd* f : frames)
+        cascaded.push_back(f->geometry());
+    Frame()->resize(1500, 1000);
+    QApplication::processEvents();
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i]->geometry(), cascaded[i]) << "window " << i;
 
     // The Window menu: its commands, then one checked entry per window, the active one checked.
     QMenu* window = nullptr;
