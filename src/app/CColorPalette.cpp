@@ -28,13 +28,16 @@ void CColorPalette::ComputeGeometry()
 {
     if (m_nCell != 0)
         return;
-    const int w = width(), h = height();
+    // The grid stays a frame's width inside the control, so that the frame of a swatch in the
+    // outer rows and columns is drawn whole.
+    const int w = width() - 2 * kFrameMargin, h = height() - 2 * kFrameMargin;
+    m_nOffsetX = m_nOffsetY = kFrameMargin;
     if (h / 7 < w / 7) {
         m_nCell = h / 7;
-        m_nOffsetX = (w - 7 * m_nCell) / 2;
+        m_nOffsetX += (w - 7 * m_nCell) / 2;
     } else {
         m_nCell = w / 7;
-        m_nOffsetY = (h - 7 * m_nCell) / 2;
+        m_nOffsetY += (h - 7 * m_nCell) / 2;
     }
 }
 
@@ -43,6 +46,11 @@ QRect CColorPalette::SwatchRect(int nIndex)
     ComputeGeometry();
     const int r = nIndex / 4, c = nIndex % 4;
     return QRect(m_nOffsetX + 2 * c * m_nCell, m_nOffsetY + 2 * r * m_nCell, m_nCell, m_nCell);
+}
+
+QRect CColorPalette::SelectionFrameRect(int nIndex)
+{
+    return SwatchRect(nIndex).adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
 }
 
 int CColorPalette::SelectColor(int nIndex, bool bNotify)
@@ -64,7 +72,7 @@ void CColorPalette::paintEvent(QPaintEvent*)
     for (int i = 0; i < 16; ++i) {
         const QRect sq = SwatchRect(i);
         if (i == m_nSelected) {
-            const QRect outer = sq.adjusted(-4, -4, 4, 4);
+            const QRect outer = SelectionFrameRect(i);
             p.fillRect(outer, pal.color(QPalette::Midlight));
             p.setPen(pal.color(QPalette::Dark));
             p.drawLine(outer.topLeft(), outer.topRight());

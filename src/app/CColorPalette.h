@@ -1,5 +1,5 @@
 // CColorPalette: the colours dialog's sixteen standard colours, four rows of four swatches on
-// every other cell of a 7 x 7 grid centred in the control. A click on a swatch selects it and
+// every other cell of a 7 x 7 grid centred in the control, a frame's width inside its edges. A click on a swatch selects it and
 // reports the colour (colorPicked); the selected swatch stands in a sunken frame.
 #pragma once
 #include <QWidget>
@@ -21,6 +21,11 @@ public:
     int GetSelected() const { return m_nSelected; }
     // The square of swatch nIndex in the control (computes the geometry on first use).
     QRect SwatchRect(int nIndex);
+    // The sunken frame drawn round swatch nIndex while it is selected.
+    QRect SelectionFrameRect(int nIndex);
+
+    // The selection frame's width round a swatch, kept free inside the control's edges.
+    static constexpr int kFrameMargin = 4;
 
     std::array<COLORREF, 16> m_aPalette;
     int m_nCell = 0;

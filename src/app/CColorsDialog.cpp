@@ -99,7 +99,8 @@ bool CColorsDialog::OnInitDialog()
     auto* paletteLabel = new QLabel(tr("Colors:"), this);
     m_wndPalette = new CColorPalette(this);
     SetDlgCtrlID(m_wndPalette, IDC_COLORS_PALETTE);
-    m_wndPalette->setFixedSize(112, 112);
+    // Swatches of 16 pixels, with room for the selection frame round the outer ones.
+    m_wndPalette->setFixedSize(7 * 16 + 2 * CColorPalette::kFrameMargin, 7 * 16 + 2 * CColorPalette::kFrameMargin);
     auto* group = new QGroupBox(tr("Sample"), this);
     auto* groupLayout = new QVBoxLayout(group);
     m_wndSample = new CColorSample(group);

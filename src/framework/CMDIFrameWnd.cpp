@@ -485,7 +485,9 @@ void CMDIFrameWnd::OnMDIWindowCmd(unsigned nID)
     switch (nID) {
     case ID_WINDOW_CASCADE: {
         // Each window at its usual place and size, in the order they were opened, the active
-        // one last, on top.
+        // one last, on top. The user has arranged them: from now on they keep their places
+        // (the start-up window's cascaded place may equal its provisional one).
+        m_provisional.clear();
         CMDIChildWnd* active = MDIGetActive();
         std::vector<CMDIChildWnd*> frames;
         for (CMDIChildWnd* frame : GetChildFrames())
@@ -505,6 +507,7 @@ void CMDIFrameWnd::OnMDIWindowCmd(unsigned nID)
         break;
     }
     case ID_WINDOW_TILE:
+        m_provisional.clear();
         m_pMdiArea->tileSubWindows();
         break;
     case ID_WINDOW_ARRANGE: {

@@ -118,7 +118,7 @@ TEST(ColorPaletteTest, GeometryCentresTheGridOnTheLongerSide)
     struct
     {
         int w, h, cell, x, y;
-    } const cases[] = {{140, 70, 10, 35, 0}, {70, 140, 10, 0, 35}, {70, 70, 10, 0, 0}, {75, 72, 10, 0, 1}};
+    } const cases[] = {{148, 78, 10, 39, 4}, {78, 148, 10, 4, 39}, {78, 78, 10, 4, 4}, {83, 80, 10, 4, 5}};
     for (const auto& c : cases) {
         CColorPalette palette;
         palette.resize(c.w, c.h);
@@ -129,19 +129,42 @@ TEST(ColorPaletteTest, GeometryCentresTheGridOnTheLongerSide)
     }
 }
 
+// The sunken frame 4 pixels round the selected swatch is drawn whole, in the outer rows and
+// columns too: its light right edge shows beside the swatch.
+TEST_F(ColorsFixture, TheSelectedSwatchsFrameLiesInsideThePalette)
+{
+    ASSERT_TRUE(Start());
+    CColorsDialog dlg;
+    dlg.m_aColors = Defaults();
+    dlg.EnsureInitialized();
+    dlg.show();
+    QApplication::processEvents();
+    CColorPalette* palette = dlg.m_wndPalette;
+    for (int i : {0, 3, 12, 15}) {
+        palette->SelectColor(i, false);
+        const QRect frame = palette->SwatchRect(i).adjusted(-4, -4, 4, 4);
+        EXPECT_TRUE(palette->rect().contains(frame)) << "swatch " << i;
+        const QImage image = palette->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QPoint rightEdge(int((frame.right() + 0.5) * ratio), int(frame.center().y() * ratio));
+        ASSERT_TRUE(image.rect().contains(rightEdge)) << "swatch " << i;
+        EXPECT_EQ(QColor(image.pixel(rightEdge)), palette->palette().color(QPalette::Light)) << "swatch " << i;
+    }
+}
+
 TEST(ColorPaletteTest, ClicksSelectSwatchesButNotGapsOrTheSelectedOne)
 {
     CColorPalette palette;
-    palette.resize(70, 70);
+    palette.resize(78, 78);  // swatches of 10 pixels, the grid 4 pixels inside the edges
     QSignalSpy picked(&palette, &CColorPalette::colorPicked);
-    QTest::mouseClick(&palette, Qt::LeftButton, {}, QPoint(15, 5));  // the gap between swatches 0 and 1
+    QTest::mouseClick(&palette, Qt::LeftButton, {}, QPoint(19, 9));  // the gap between swatches 0 and 1
     EXPECT_EQ(picked.count(), 0);
     EXPECT_EQ(palette.GetSelected(), -1);
-    QTest::mouseClick(&palette, Qt::LeftButton, {}, QPoint(21, 5));  // 1 pixel left of swatch 1: inside its margin
+    QTest::mouseClick(&palette, Qt::LeftButton, {}, QPoint(25, 9));  // 1 pixel left of swatch 1: inside its margin
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked.at(0).at(0).toInt(), 1);
     EXPECT_EQ(picked.at(0).at(1).value<COLORREF>(), RGB(0, 0, 255));
-    QTest::mouseClick(&palette, Qt::LeftButton, {}, QPoint(25, 5));
+    QTest::mouseClick(&palette, Qt::LeftButton, {}, QPoint(29, 9));
     EXPECT_EQ(picked.count(), 1);  // already selected
     EXPECT_EQ(palette.SelectColor(20, false), -1);
     EXPECT_EQ(palette.ColorToIndex(RGB(192, 192, 192)), 15);

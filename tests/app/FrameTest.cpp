@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "AppFixture.h"
+#include "support/WidgetLooks.h"
 #include "app/CAboutDialog.h"
 #include "app/CMainStatusBar.h"
 #include "app/CPlaceholderView.h"
@@ -351,9 +352,8 @@ TEST_F(AppFixture, ScreenshotOfTheMainWindow)
     }
     m_pApp->GetStatusBar()->SetLevelPositionText(0, 0);
     QApplication::processEvents();
-    QImage picture = Frame()->grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QStringLiteral("/tmp/quarnel-shell.png")));
+    // Written only into the screenshot folder, when one is asked for.
+    widget_looks::SaveScreenshot(Frame(), QStringLiteral("main-window-with-diagram"));
     // The picture holds the menu bar, the toolbar, the status bar and the diagram window.
     EXPECT_TRUE(Frame()->menuBar()->isVisible());
     EXPECT_TRUE(m_pApp->GetMainFrame()->GetToolBar()->isVisible());
@@ -415,6 +415,15 @@ TEST_F(AppFixture, CascadeKeepsAUsableSizeAndTheWindowMenuListsTheWindows)
         previous = f->pos();
     }
     EXPECT_EQ(Frame()->MDIGetActive(), frames[2]);  // the active one stays in front
+    // Arranged by the user, the start-up window among them: the windows keep their places when
+    // the main window changes size.
+    std::vector<QRect> cascaded;
+    for (CMDIChildWnd* f : frames)
+        cascaded.push_back(f->geometry());
+    Frame()->resize(1500, 1000);
+    QApplication::processEvents();
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i]->geometry(), cascaded[i]) << "window " << i;
 
     // The Window menu: its commands, then one checked entry per window, the active one checked.
     QMenu* window = nullptr;

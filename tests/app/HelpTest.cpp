@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <optional>
 #include <set>
 
 #include "AppFixture.h"
@@ -30,6 +31,7 @@
 #include "resources/QN_Menus.h"
 #include "resources/QN_ResourceIds.h"
 #include "settings/CDiagramPropertiesSetupSheet.h"
+#include "support/WidgetLooks.h"
 
 TEST(HelpIds, FollowTheSchemeIn32Bits)
 {
@@ -385,14 +387,32 @@ TEST_F(AppFixture, HelpWindowShowsTheTopicAndTheContents)
     EXPECT_EQ(window->Browser()->source().fileName(), QStringLiteral("colors.html"));
     viewer.WinHelp(nullptr, HELP_HELPONHELP, 0);
     EXPECT_EQ(window->Browser()->source().fileName(), QStringLiteral("help.html"));
-    if (QString dir = qEnvironmentVariable("QUARNEL_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        viewer.WinHelp(nullptr, HELP_CONTEXT, QN_ResourceHelpId(IDR_QUARNTYPE));
-        QTest::qWait(50);
-        window->grab().save(QDir(dir).filePath(QStringLiteral("help-window.png")));
-    }
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(CHelpWindow::Current(), nullptr);
+    CHelpService::SetHelpFolder(QString());
+}
+
+// The help window on the diagram window's topic, readable at the normal and at a doubled font,
+// and its picture when QUARNEL_SCREENSHOT_DIR names a folder.
+TEST_F(AppFixture, ScreenshotOfTheHelpWindowIsReadable)
+{
+    CHelpService::SetHelpFolder(BuiltHelpFolder());
+    CHelpService viewer;
+    for (bool large : {false, true}) {
+        std::optional<widget_looks::ScopedLargeFont> font;
+        if (large)
+            font.emplace();
+        viewer.WinHelp(nullptr, HELP_CONTEXT, QN_ResourceHelpId(IDR_QUARNTYPE));
+        CHelpWindow* window = CHelpWindow::Current();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->Browser()->toPlainText().contains(QStringLiteral("Edit modes")));
+        widget_looks::ExpectReadable(window, large ? "help-window (large font)" : "help-window");
+        if (!large)
+            widget_looks::SaveScreenshot(window, QStringLiteral("help-window"));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     CHelpService::SetHelpFolder(QString());
 }
 

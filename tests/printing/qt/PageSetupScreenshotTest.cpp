@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "framework/CDocumentHost.h"
+#include "framework/CPrintSetupDialog.h"
 #include "framework/CQtTextMetrics.h"
 #include "model/CQuarnelDoc.h"
 #include "printing/CPrintPageInfo.h"
@@ -92,4 +93,18 @@ TEST_F(PrintScreenshots, PreviewAndPrintDialogAreReadable)
     LookAtNextModal<QPrintDialog>("print", &seen);
     EXPECT_EQ(QN_FilePrint(view, false), QN_PrintResult::Cancelled);
     EXPECT_TRUE(seen);
+}
+
+// File > Print Setup where the toolkit's page setup cannot open (no printer): the program's own
+// paper dialog.
+TEST(PrintSetupScreenshots, PaperDialogIsReadable)
+{
+    {
+        CPrintSetupDialog setup(QN_SetupPrinter());
+        ExpectReadable(&setup, "print-setup");
+        SaveScreenshot(&setup, QStringLiteral("print-setup"));
+    }
+    ScopedLargeFont large;
+    CPrintSetupDialog setup(QN_SetupPrinter());
+    ExpectReadable(&setup, "print-setup (large font)");
 }

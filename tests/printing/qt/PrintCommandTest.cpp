@@ -259,10 +259,6 @@ TEST_F(PrintCommandFixture, ThePrintDialogOffersAPdfFileOnThePaperOfPrintSetup)
     ASSERT_GE(a5, 0);
     setup.PaperList()->setCurrentIndex(a5);
     setup.Landscape()->setChecked(true);
-    if (QString shots = qEnvironmentVariable("QUARNEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
-        setup.show();
-        setup.grab().save(QDir(shots).filePath(QStringLiteral("print-setup-without-printer.png")));
-    }
     setup.accept();
     EXPECT_EQ(QN_SetupPrinter().pageLayout().pageSize().id(), QPageSize::A5);
 
