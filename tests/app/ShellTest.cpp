@@ -241,6 +241,11 @@ std::string OpenRequest(int i) { return "[open(\"/tmp/" + std::to_string(i) + ".
 
 TEST(RequestChannel, KeepsListeningWhenAConnectionCannotBeAccepted)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own memory checks open a pipe; with no descriptor left they take every
+    // object for invalid and report a fault that is not there.
+    GTEST_SKIP() << "needs a build without sanitizers";
+#endif
     QTemporaryDir dir;
     const QString name = dir.filePath("channel.socket");
     std::vector<std::string> received;
