@@ -389,10 +389,12 @@ void CQuarnelDoc::RecalcTouchedGaps()
     std::vector<int32_t> levels;
     levels.swap(m_aTouchedLevels);
     std::vector<int32_t> gaps;
+    // Levels come from nodes that may still be unchecked (a file being read): no level is
+    // taken for safe arithmetic.
     for (int32_t level : levels)
-        for (int32_t g : {level - 1, level})
+        for (int64_t g : {int64_t(level) - 1, int64_t(level)})
             if (g >= 0)
-                gaps.push_back(g);
+                gaps.push_back(static_cast<int32_t>(g));
     std::sort(gaps.begin(), gaps.end());
     gaps.erase(std::unique(gaps.begin(), gaps.end()), gaps.end());
     for (int32_t g : gaps)
@@ -403,9 +405,9 @@ void CQuarnelDoc::MarkTracksStale(int nLevel)
 {
     if (m_bCollectTouched)
         m_aTouchedLevels.push_back(nLevel);
-    for (int g = nLevel - 1; g <= nLevel; ++g)
-        if (g >= 0 && g < static_cast<int>(m_aTrackFresh.size()))
-            m_aTrackFresh[g] = 0;
+    for (int64_t g = int64_t(nLevel) - 1; g <= nLevel; ++g)
+        if (g >= 0 && g < static_cast<int64_t>(m_aTrackFresh.size()))
+            m_aTrackFresh[static_cast<size_t>(g)] = 0;
 }
 
 void CQuarnelDoc::MarkAllTracksStale() { m_aTrackFresh.assign(m_aTrackFresh.size(), 0); }

@@ -424,6 +424,8 @@ const Damage kRefused[] = {
      {{29, {0x0F}, {0x10}}, {33, {0x0F, 0x00}, {0x10, 0x00, 2, 0, 0, 0}}}},
     {"node beyond the last level", "small.qn", {{303, {0x01, 0, 0, 0}, {0x0F, 0, 0, 0}}}},
     {"node above the first level", "small.qn", {{190, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}}}},
+    {"node on the lowest level a number holds", "small.qn", {{190, {0, 0, 0, 0}, {0, 0, 0, 0x80}}}},
+    {"node on the highest level a number holds", "small.qn", {{303, {0x01, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0x7F}}}},
     {"levels decreasing along the node list", "small.qn", {{303, {0x01}, {0x00}}}},
     // places no writer gives a node: the layout would lose the grouped stratum B
     {"grouped stratum of negative width", "small.qn", {{263, {0x05, 0, 0, 0}, {0x05, 0x00, 0xFF, 0xFF}}}},
