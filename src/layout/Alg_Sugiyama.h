@@ -43,6 +43,11 @@ public:
     static int32_t EffectiveHorzPlacement(const CDiagramProperties& props);
     static constexpr int32_t kMaxCrossingPasses = 50;
     static constexpr int32_t kMaxHorzPlacement = 50;
+    // The most levels the level assignment may ask for. 100,000 strata at the settings page's
+    // largest increment need 5.1 million; only an increment far beyond the page's range can
+    // reach this bound, and then the increment is lowered so that the levels stay within it
+    // (every level costs memory in the extent, the level index and the tracks).
+    static constexpr int32_t kMaxLevelCount = 1 << 23;
 
     // The priority of a node placed in the current sweep of the horizontal placement.
     static constexpr uint32_t kFixed = 0x7FFFFFFF;
