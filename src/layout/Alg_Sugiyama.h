@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "layout/Alg_Base.h"
 #include "model/QNCObject.h"
@@ -14,9 +15,14 @@ class Alg_Sugiyama : public Alg_Base
 {
     DECLARE_DYNAMIC(Alg_Sugiyama)
 public:
-    explicit Alg_Sugiyama(CQuarnelDoc* pDoc) : Alg_Base(pDoc) {}
+    explicit Alg_Sugiyama(CQuarnelDoc* pDoc);
+    ~Alg_Sugiyama() override;
 
     void Run() override;
+    // The layered view the last Run's passes worked on, written back into the document (the
+    // levels, orders and positions Run left), or null when no pass ran. It stays true to the
+    // document until the nodes change.
+    const QN_LayeredView* View() const { return m_pView.get(); }
 
     // Chain heights, bottom-up: scratch entry 0 of every stratum becomes the number of
     // relations on the longest chain leading down from it (0 for strata on or above a cycle,
@@ -51,4 +57,7 @@ public:
 
     // The priority of a node placed in the current sweep of the horizontal placement.
     static constexpr uint32_t kFixed = 0x7FFFFFFF;
+
+private:
+    std::unique_ptr<QN_LayeredView> m_pView;
 };
