@@ -268,12 +268,18 @@ public:
                 const size_t k = columns.size();
                 columns.push_back(0);
                 events[W->m_nLevel].push_back({k, W, true});
+                // The path's arrays take their final size at once; a bend node has 2 segments.
+                const size_t nSegments = static_cast<size_t>(W->m_nLevel - U->m_nLevel);
+                pRelation->m_aSubRelations.reserve(nSegments);
+                pRelation->m_aDummies.reserve(nSegments - 1);
                 QNCObject* P = U;
                 for (int32_t nLevel = U->m_nLevel + 1; nLevel <= W->m_nLevel; ++nLevel) {
                     QNCObject* N = W;
                     if (nLevel < W->m_nLevel) {
-                        N = new QNCDummy(nLevel, 0);
-                        events[nLevel].push_back({k, N, false});
+                        auto* pDummy = new QNCDummy(nLevel, 0);
+                        pDummy->m_aSubRelations.reserve(2);
+                        events[nLevel].push_back({k, pDummy, false});
+                        N = pDummy;
                     }
                     Segment(pRelation, P, N);
                     P = N;

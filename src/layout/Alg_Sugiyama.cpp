@@ -1,6 +1,5 @@
 #include "layout/Alg_Sugiyama.h"
 
-#include <optional>
 #include <vector>
 
 #include "layout/Alg_MergeRelations.h"
@@ -9,6 +8,10 @@
 #include "model/CQuarnelDoc.h"
 
 IMPLEMENT_DYNAMIC(Alg_Sugiyama, Alg_Base)
+
+Alg_Sugiyama::Alg_Sugiyama(CQuarnelDoc* pDoc) : Alg_Base(pDoc) {}
+
+Alg_Sugiyama::~Alg_Sugiyama() = default;
 
 void Alg_Sugiyama::Run()
 {
@@ -35,17 +38,17 @@ void Alg_Sugiyama::Run()
     }
     // Both passes run on one view of the layered graph, written back once at the end; with
     // neither of them asked for there is nothing to view.
+    m_pView.reset();
     if (EffectiveCrossingPasses(doc.m_Properties) < 1 && EffectiveHorzPlacement(doc.m_Properties) <= 0)
         return;
-    std::optional<QN_LayeredView> view;
     {
         QN_StageTimer t(m_pTimes, "crossings");
-        view.emplace(doc);
-        ReduceCrossings(*view);
+        m_pView = std::make_unique<QN_LayeredView>(doc);
+        ReduceCrossings(*m_pView);
     }
     {
         QN_StageTimer t(m_pTimes, "placement");
-        PlaceHorizontally(*view);
-        view->WriteBack();
+        PlaceHorizontally(*m_pView);
+        m_pView->WriteBack();
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "layout/Alg_Base.h"
 #include "model/QNCObject.h"
@@ -14,9 +15,14 @@ class Alg_Sugiyama : public Alg_Base
 {
     DECLARE_DYNAMIC(Alg_Sugiyama)
 public:
-    explicit Alg_Sugiyama(CQuarnelDoc* pDoc) : Alg_Base(pDoc) {}
+    explicit Alg_Sugiyama(CQuarnelDoc* pDoc);
+    ~Alg_Sugiyama() override;
 
     void Run() override;
+    // The layered view the last Run's passes worked on, written back into the document (the
+    // levels, orders and positions Run left), or null when no pass ran. It stays true to the
+    // document until the nodes change.
+    const QN_LayeredView* View() const { return m_pView.get(); }
 
     // Chain heights, bottom-up: scratch entry 0 of every stratum becomes the number of
     // relations on the longest chain leading down from it (0 for strata on or above a cycle,
@@ -43,7 +49,15 @@ public:
     static int32_t EffectiveHorzPlacement(const CDiagramProperties& props);
     static constexpr int32_t kMaxCrossingPasses = 50;
     static constexpr int32_t kMaxHorzPlacement = 50;
+    // The most levels the level assignment may ask for. 100,000 strata at the settings page's
+    // largest increment need 5.1 million; only an increment far beyond the page's range can
+    // reach this bound, and then the increment is lowered so that the levels stay within it
+    // (every level costs memory in the extent, the level index and the tracks).
+    static constexpr int32_t kMaxLevelCount = 1 << 23;
 
     // The priority of a node placed in the current sweep of the horizontal placement.
     static constexpr uint32_t kFixed = 0x7FFFFFFF;
+
+private:
+    std::unique_ptr<QN_LayeredView> m_pView;
 };

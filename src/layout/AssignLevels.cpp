@@ -69,12 +69,12 @@ struct LowerPriority
 };
 using ReadyQueue = std::priority_queue<ReadyItem, std::vector<ReadyItem>, LowerPriority>;
 
-int32_t LevelIncrementWithin32Bits(int32_t nIncrement, size_t nNodes)
+int32_t LevelIncrementWithinBound(int32_t nIncrement, size_t nNodes)
 {
     // Every filled level holds at least one stratum, so at most nNodes levels are filled and
-    // the last level number asked for is nNodes (increment + 1), with 5 more for the extent.
+    // the extent asked for is at most nNodes (increment + 1) levels, with 5 more below.
     const int64_t nFilled = std::max<int64_t>(static_cast<int64_t>(nNodes), 1);
-    const int64_t nMaxStep = (int64_t(INT32_MAX) - 5) / nFilled;
+    const int64_t nMaxStep = std::max<int64_t>((int64_t(Alg_Sugiyama::kMaxLevelCount) - 5) / nFilled, 1);
     return static_cast<int32_t>(std::min<int64_t>(int64_t(nIncrement) + 1, nMaxStep) - 1);
 }
 
@@ -89,7 +89,7 @@ int32_t Alg_Sugiyama::EffectiveMinStrataInLevel(const CDiagramProperties& props)
 int32_t Alg_Sugiyama::EffectiveLevelIncrement(const CDiagramProperties& props)
 {
     // A negative step would climb out of the levels; any other value is kept here (the level
-    // assignment bounds it by what 32-bit level numbers can hold).
+    // assignment lowers it only where the levels would pass kMaxLevelCount).
     return std::max<int32_t>(props.m_nLevelIncrement, 0);
 }
 
@@ -146,7 +146,7 @@ void Alg_Sugiyama::AssignLevels()
     const CDiagramProperties& props = doc.m_Properties;
     const int64_t nMinStrata = EffectiveMinStrataInLevel(props);
     const int64_t nMaxStrata = props.m_nMaxStrataInLevel;
-    const int32_t nIncrement = LevelIncrementWithin32Bits(EffectiveLevelIncrement(props), doc.m_lstNodes.size());
+    const int32_t nIncrement = LevelIncrementWithinBound(EffectiveLevelIncrement(props), doc.m_lstNodes.size());
 
     ComputeHeights();
     GroupCounters counters(doc.m_lstConGroups);

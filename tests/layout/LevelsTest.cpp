@@ -97,6 +97,32 @@ TEST(AssignLevels, LevelIncrementLeavesEmptyLevelsAndIsNeverCutAbove)
     }
 }
 
+TEST(AssignLevels, LevelIncrementIsLoweredOnlyWhereTheLevelsWouldPassTheirBound)
+{
+    // A file or the settings store may bring an increment near 2^31; the levels asked for
+    // (and allocated) must stay within the bound, evenly spaced. The increment that exactly
+    // reaches the bound on a chain of three is kept.
+    DefaultsGuard defaults;
+    const int32_t nKept = (Alg_Sugiyama::kMaxLevelCount - 5) / 3 - 1;
+    struct Case
+    {
+        int32_t increment;
+        int32_t step;
+    };
+    const Case cases[] = {{nKept, nKept + 1}, {nKept + 1, nKept + 1}, {INT32_MAX, nKept + 1}};
+    for (const Case& c : cases) {
+        LayoutDoc d;
+        d.Rels("A>B B>C");
+        d.doc.m_Properties.m_nLevelIncrement = c.increment;
+        AssignLevels(d, false);
+        EXPECT_EQ(d.at("A")->m_nLevel, 0) << c.increment;
+        EXPECT_EQ(d.at("B")->m_nLevel, c.step) << c.increment;
+        EXPECT_EQ(d.at("C")->m_nLevel, 2 * c.step) << c.increment;
+        EXPECT_LE(d.doc.m_nLevels, Alg_Sugiyama::kMaxLevelCount) << c.increment;
+        EXPECT_EQ(d.doc.m_Properties.m_nLevelIncrement, c.increment) << "the setting itself is not changed";
+    }
+}
+
 TEST(AssignLevels, GroupIsPlacedAsAWholeOnceEveryMemberIsReady)
 {
     DefaultsGuard defaults;
