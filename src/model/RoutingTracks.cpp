@@ -19,6 +19,23 @@ int32_t GapOf(const QNCSubRelation* s)
     return a == b ? -1 : std::min(a, b);
 }
 
+// A segment of one gap as the sweep takes it: the centres of its upper and lower ends.
+struct GapSegment
+{
+    QNCSubRelation* s;
+    uint32_t u;
+    uint32_t v;
+};
+
+GapSegment GapSegmentOf(QNCSubRelation* s)
+{
+    QN_LevelPoint upper, lower;
+    s->GetEndPoints(upper, lower);
+    return {s, static_cast<uint32_t>(upper.centre), static_cast<uint32_t>(lower.centre)};
+}
+
+int AssignGapTracks(const GapSegment* pSegments, size_t k);
+
 struct TrackEvent
 {
     QNCSubRelation* s;
@@ -295,16 +312,31 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
     }
     if (nLevel == -1) {
         m_aTrackCount.assign(std::max(m_nLevels, 0), 0);
-        // One pass sorts every segment into its gap, keeping the list order within a gap.
-        std::vector<std::list<QNCSubRelation*>> gaps(m_aTrackCount.size());
+        // One pass over the list reads every segment's gap and end centres; a stable counting
+        // sort then lays the gaps out one after the other, each in list order.
+        const size_t nGaps = m_aTrackCount.size();
+        std::vector<GapSegment> prepared;
+        std::vector<int32_t> gapOf;
+        prepared.reserve(m_lstSubRelations.size());
+        gapOf.reserve(m_lstSubRelations.size());
+        std::vector<size_t> start(nGaps + 1, 0);
         for (QNCSubRelation* s : m_lstSubRelations) {
             const int32_t gap = GapOf(s);
-            if (gap >= 0 && gap < m_nLevels)
-                gaps[gap].push_back(s);
+            if (gap < 0 || gap >= m_nLevels)
+                continue;
+            prepared.push_back(GapSegmentOf(s));
+            gapOf.push_back(gap);
+            ++start[static_cast<size_t>(gap) + 1];
         }
-        for (size_t i = 0; i < gaps.size(); ++i)
-            if (!gaps[i].empty())
-                m_aTrackCount[i] = static_cast<uint32_t>(AssignTracks(gaps[i]));
+        for (size_t g = 0; g < nGaps; ++g)
+            start[g + 1] += start[g];
+        std::vector<GapSegment> byGap(prepared.size());
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < prepared.size(); ++i)
+            byGap[next[static_cast<size_t>(gapOf[i])]++] = prepared[i];
+        for (size_t g = 0; g < nGaps; ++g)
+            if (start[g + 1] > start[g])
+                m_aTrackCount[g] = static_cast<uint32_t>(AssignGapTracks(byGap.data() + start[g], start[g + 1] - start[g]));
         m_aTrackFresh.assign(m_aTrackCount.size(), 1);
         m_bUnnotedChanges = false;
         return;
@@ -354,9 +386,12 @@ void CQuarnelDoc::RecomputeGap(int nLevel)
     std::sort(found.begin(), found.end(),
               [](const QNCSubRelation* a, const QNCSubRelation* b) { return a->m_nListSeq < b->m_nListSeq; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    std::list<QNCSubRelation*> gap(found.begin(), found.end());
+    std::vector<GapSegment> gap;
+    gap.reserve(found.size());
+    for (QNCSubRelation* s : found)
+        gap.push_back(GapSegmentOf(s));
     if (!gap.empty())
-        m_aTrackCount[nLevel] = static_cast<uint32_t>(AssignTracks(gap));
+        m_aTrackCount[nLevel] = static_cast<uint32_t>(AssignGapTracks(gap.data(), gap.size()));
     if (m_aTrackFresh.size() < m_aTrackCount.size())
         m_aTrackFresh.resize(m_aTrackCount.size(), 0);
     m_aTrackFresh[nLevel] = 1;
@@ -414,20 +449,27 @@ void CQuarnelDoc::MarkAllTracksStale() { m_aTrackFresh.assign(m_aTrackFresh.size
 
 int CQuarnelDoc::AssignTracks(std::list<QNCSubRelation*>& lstSubRelations)
 {
-    // Each sub-relation of the list is named once (the gap's segments).
-    const size_t k = lstSubRelations.size();
+    std::vector<GapSegment> segments;
+    segments.reserve(lstSubRelations.size());
+    for (QNCSubRelation* s : lstSubRelations)
+        segments.push_back(GapSegmentOf(s));
+    lstSubRelations.clear();
+    return AssignGapTracks(segments.data(), segments.size());
+}
+
+namespace {
+
+// The sweep of one gap over its segments in sub-relation list order (each named once); gives
+// every segment its track number and returns the number of tracks.
+int AssignGapTracks(const GapSegment* pSegments, size_t k)
+{
     TrackEventOrder events(2 * k);
-    int32_t id = 0;
-    for (QNCSubRelation* s : lstSubRelations) {
-        QN_LevelPoint upper, lower;
-        s->GetEndPoints(upper, lower);
-        const uint32_t u = static_cast<uint32_t>(upper.centre);
-        const uint32_t v = static_cast<uint32_t>(lower.centre);
+    for (size_t i = 0; i < k; ++i) {
+        const auto [s, u, v] = pSegments[i];
+        const int32_t id = static_cast<int32_t>(i);
         events.InsertSorted({s, u + (v < u ? 1u : 0u), u, v, id});
         events.InsertSorted({s, v + (v > u ? 1u : 0u), u, v, id});
-        ++id;
     }
-
     TrackList tracks;
     ActiveSet R(true, k), L(false, k);
     for (const TrackEvent& e : events.Sorted()) {
@@ -470,9 +512,8 @@ int CQuarnelDoc::AssignTracks(std::list<QNCSubRelation*>& lstSubRelations)
 
     tracks.Number();
     const int count = tracks.Count();
-    while (!lstSubRelations.empty()) {
-        QNCSubRelation* s = lstSubRelations.front();
-        lstSubRelations.pop_front();
+    for (size_t i = 0; i < k; ++i) {
+        QNCSubRelation* s = pSegments[i].s;
         if (s->m_pTrackNode) {
             s->m_nTrack = s->GetTrack();
             s->SetTrack(nullptr);
@@ -480,3 +521,5 @@ int CQuarnelDoc::AssignTracks(std::list<QNCSubRelation*>& lstSubRelations)
     }
     return count;
 }
+
+}  // namespace

@@ -284,3 +284,67 @@ TEST(RoutingTracks, FastAssignmentGivesTheLiteralSweepsNumbers)
         EXPECT_TRUE(list.empty());
     }
 }
+
+// All gaps at once: every gap gets the literal sweep over its own segments, taken in the
+// sub-relation list's order, however the list interleaves the gaps; a segment given with its
+// lower end first counts from its upper end; segments within one level keep their tracks.
+TEST(RoutingTracks, AllGapsAtOnceGiveEachGapTheLiteralSweep)
+{
+    constexpr int kLevels = 5;
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        DocFixture f;
+        ASSERT_GE(f.doc.m_nLevels, kLevels);
+        std::map<std::pair<int, int>, QNCDummy*> nodes;
+        auto at = [&](int level, int column) {
+            QNCDummy*& d = nodes[{level, column}];
+            if (!d) {
+                d = new QNCDummy(level, 3 * column);
+                EXPECT_TRUE(f.doc.InsertNode(d));
+            }
+            return d;
+        };
+        struct Made
+        {
+            QNCSubRelation* s;
+            int gap;  // -1 within one level
+            uint32_t u, v;
+        };
+        std::vector<Made> made;
+        const int k = 1 + static_cast<int>(random() % 60);
+        for (int i = 0; i < k; ++i) {
+            const int gap = static_cast<int>(random() % (kLevels - 1));
+            const int cu = static_cast<int>(random() % 12);
+            const int cv = random() % 6 == 0 ? cu : static_cast<int>(random() % 12);
+            const bool flat = random() % 10 == 0;
+            QNCDummy* upper = at(gap, cu);
+            QNCDummy* lower = at(flat ? gap : gap + 1, cv);
+            auto* s = random() % 2 ? new QNCSubRelation(upper, lower) : new QNCSubRelation(lower, upper);
+            upper->m_aSubRelations.push_back(s);
+            if (lower != upper)
+                lower->m_aSubRelations.push_back(s);
+            s->m_nTrack = flat ? 9 : 0;
+            f.doc.SubRelationListAdd(s);
+            made.push_back({s, flat ? -1 : gap, static_cast<uint32_t>(3 * cu), static_cast<uint32_t>(3 * cv)});
+        }
+        f.doc.RecalcLevelTracks(-1);
+        for (int gap = 0; gap < f.doc.m_nLevels; ++gap) {
+            std::vector<std::pair<uint32_t, uint32_t>> segments;
+            std::vector<int> tracks;
+            for (const Made& m : made)
+                if (m.gap == gap) {
+                    segments.emplace_back(m.u, m.v);
+                    tracks.push_back(m.s->m_nTrack);
+                }
+            LiteralSweep literal;
+            auto [expected, expectedCount] = literal.Run(segments);
+            ASSERT_EQ(tracks, expected) << "round " << round << " gap " << gap;
+            ASSERT_EQ(f.doc.m_aTrackCount[gap], static_cast<uint32_t>(expectedCount)) << "round " << round;
+        }
+        for (const Made& m : made) {
+            if (m.gap < 0) {
+                EXPECT_EQ(m.s->m_nTrack, 9);
+            }
+        }
+    }
+}
