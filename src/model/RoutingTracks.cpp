@@ -60,8 +60,16 @@ public:
     // The events in sweep order (valid until the next insertion).
     const std::vector<TrackEvent>& Sorted()
     {
-        std::stable_sort(m_made.begin(), m_made.end(),
-                         [](const TrackEvent& a, const TrackEvent& b) { return a.x < b.x; });
+        // In x order, events of one x in the order they were made: a key of x and the place
+        // of making, sorted, then the events gathered in that order.
+        m_keys.resize(m_made.size());
+        for (size_t i = 0; i < m_made.size(); ++i)
+            m_keys[i] = (uint64_t(m_made[i].x) << 32) | i;
+        std::sort(m_keys.begin(), m_keys.end());
+        m_byX.resize(m_made.size());
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_byX[i] = m_made[static_cast<uint32_t>(m_keys[i])];
+        m_made.swap(m_byX);
         m_sorted.clear();
         m_sorted.reserve(m_made.size());
         for (size_t i = 0; i < m_made.size();) {
@@ -171,6 +179,8 @@ private:
     }
 
     std::vector<TrackEvent> m_made;
+    std::vector<uint64_t> m_keys;
+    std::vector<TrackEvent> m_byX;
     std::vector<TrackEvent> m_sorted;
     std::vector<Node> m_nodes;
     size_t m_nBegin = 0;
