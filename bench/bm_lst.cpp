@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "common/SiteShapes.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
 
@@ -124,6 +125,33 @@ BENCHMARK(BM_ReadTextDataset)
     ->Args({100000, 0, 0, 0, 100000, 0})
     ->Args({50000, 0, 0, 0, 0, 50000})
     ->Unit(benchmark::kMillisecond);
+
+// The excavation site of the bench tool's synth command written as a text dataset: every
+// stratum on one level, each relation's bend node somewhere in the middle of the level below.
+void BM_ReadExcavationDataset(benchmark::State& state)
+{
+    std::string bytes;
+    {
+        CQuarnelDoc site;
+        BuildShapedDiagram(site, SiteShape::Excavation, static_cast<int>(state.range(0)), 1, false);
+        std::ostringstream out;
+        site.WriteTextDataset(out);
+        bytes = out.str();
+    }
+    size_t nDummies = 0;
+    for (auto _ : state) {
+        auto* pDoc = new CQuarnelDoc;
+        ReadInto(*pDoc, bytes);
+        nDummies = pDoc->m_lstNodes.size();
+        state.PauseTiming();
+        pDoc->DeleteContents();
+        delete pDoc;
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = static_cast<double>(nDummies);
+}
+BENCHMARK(BM_ReadExcavationDataset)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadExcavationDataset)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteTextDataset(benchmark::State& state)
 {

@@ -57,6 +57,9 @@ void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, bool bNewChange
 void CQuarnelDoc::NoteCommand(const Cmd_BaseCommand* pCommand, int nExecuteMode, bool bRollback)
 {
     MarkTouchedGaps(*this, pCommand, !bRollback && nExecuteMode == QN_EXEC_NEW);
+    // A roll-back, Undo or Redo places nodes directly, unseen by the level search.
+    if (bRollback || nExecuteMode != QN_EXEC_NEW)
+        m_levelSearch.Forget();
     // A roll-back's change of a group is told once it is made (NoteRolledBack).
     if (!bRollback)
         NoteRolledBack(pCommand);

@@ -233,6 +233,9 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
         return it == labelMap.end() ? nullptr : it->second;
     };
 
+    // Every relation's bend node, and every equal set, goes somewhere into the middle of a
+    // long level: the level search finds its neighbours without walking the level.
+    LevelSearchBatch batch(LevelSearch());
     for (const PendingRelation& relation : pending) {
         QNCStratum* pUpper = find(relation.upper);
         QNCStratum* pLower = find(relation.lower);

@@ -21,6 +21,7 @@
 #include "model/QN_ElementMap.h"
 #include "model/QN_Error.h"
 #include "model/QN_Hint.h"
+#include "model/QN_LevelSearch.h"
 #include "model/QN_StratumOrder.h"
 #include "printing/CPrintPageInfo.h"
 
@@ -166,6 +167,16 @@ private:
     // into it instead of being made and freed.
     bool InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked);
     void RemoveNodeInto(QNCObject* pNode, QNNodeList* pParked);
+
+public:
+    // ----- level search for a batch of placements (model/QN_LevelSearch.cpp) -----
+    // Turned on around a batch of insertions in which only InsertNode, ShiftNode, RemoveNode
+    // and MoveNode change the node list and the positions (the text import's relations);
+    // anything else that changes them in the meantime must make it forget.
+    QN_LevelSearch& LevelSearch() { return m_levelSearch; }
+
+private:
+    QN_LevelSearch m_levelSearch;
 
 public:
 

@@ -21,6 +21,7 @@ std::string NodeLabel(const QNCObject* p)
 
 void CQuarnelDoc::RebuildLevelIndex()
 {
+    m_levelSearch.Forget();
     m_aLevelIndex.assign(std::max(m_nLevels, 0), QN_LevelRange{});
     auto inRange = [this](int32_t level) { return level >= 0 && level < m_nLevels; };
     int32_t current = -1;
@@ -71,6 +72,7 @@ bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
         QNNodePos pos = link(before);
         range.first = pos;
         range.last = pos;
+        m_levelSearch.Inserted(L, pos, m_lstNodes);
         RecordNew([&] {
             return new Cmd_ModifyLevelOrder(pNode, pPrevious,
                                             Cmd_ModifyLevelOrder::Inserted | Cmd_ModifyLevelOrder::LevelWasEmpty);
@@ -81,16 +83,31 @@ bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
     // B: the last node of the level at or left of the requested position. The nodes of a
     // level are ordered by position, so it is found walking back from the level's last node:
     // filling a row from left to right, or placing nodes near its right end, stays linear.
+    // A batch of placements asks the level search instead, which gives the same node.
     const int32_t p = pNode->m_nPosition;
     std::optional<QNNodePos> B;
-    const QNNodePos first = *range.first;
-    for (QNNodePos it = *range.last;; --it) {
-        if ((*it)->m_nPosition <= p) {
-            B = it;
-            break;
+    QNNodePos found;
+    const QN_LevelSearch::Answer answer = m_levelSearch.Find(L, range, m_lstNodes, p, found);
+    if (answer == QN_LevelSearch::Answer::Found)
+        B = found;
+    if (answer == QN_LevelSearch::Answer::Unknown || m_levelSearch.m_bCompareWithWalk) {
+        std::optional<QNNodePos> walked;
+        const QNNodePos first = *range.first;
+        for (QNNodePos it = *range.last;; --it) {
+            if ((*it)->m_nPosition <= p) {
+                walked = it;
+                break;
+            }
+            if (it == first)
+                break;
         }
-        if (it == first)
-            break;
+        if (answer == QN_LevelSearch::Answer::Unknown) {
+            B = walked;
+        } else {
+            ++m_levelSearch.m_nAnswered;
+            if (walked != B)
+                ++m_levelSearch.m_nDiffered;
+        }
     }
     const int64_t d = B ? int64_t((**B)->m_nPosition) + (**B)->GetWidth() : 0;
     QNNodeList::iterator R = B ? std::next(*B) : *range.first;
@@ -125,6 +142,7 @@ bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
         range.first = pos;
     if (!rOnLevel)
         range.last = pos;
+    m_levelSearch.Inserted(L, pos, m_lstNodes);
     RecordNew([&] { return new Cmd_ModifyLevelOrder(pNode, pPrevious, Cmd_ModifyLevelOrder::Inserted); });
     return true;
 }
@@ -247,6 +265,7 @@ bool CQuarnelDoc::MoveNode(QNCObject* pNode, int32_t nLevel, int32_t nPosition)
 void CQuarnelDoc::RemoveNodeInto(QNCObject* pNode, QNNodeList* pParked)
 {
     const QNNodePos pos = *pNode->m_posNode;
+    m_levelSearch.Removing(pNode->m_nLevel, pos);
     QNCObject* pPrevious = pos == m_lstNodes.begin() ? nullptr : *std::prev(pos);
     bool onlyNode = false;
     if (pNode->m_nLevel >= 0 && pNode->m_nLevel < m_nLevels) {

@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "EditFixture.h"
+#include "support/DocumentChecks.h"
 #include "model/CArchive.h"
 
 namespace {
-
-std::vector<uint8_t> SaveBytes(CQuarnelDoc& doc)
-{
-    std::vector<uint8_t> out;
-    CArchive ar(&out, &doc);
-    doc.Serialize(ar);
-    return out;
-}
 
 // What a request left: its success and its pending error, reports included.
 std::string Outcome(CQuarnelDoc& doc, bool ok)
@@ -120,10 +113,10 @@ TEST(FastCycleCheck, RandomRequestsAreDecidedAndReportedAsByTheSearchAlone)
             const std::string expected = Request(reference, rReference, nReference);
             ASSERT_EQ(got, expected) << "seed " << seed << " step " << step;
             if (step % 20 == 19) {
-                ASSERT_EQ(SaveBytes(fast), SaveBytes(reference)) << "seed " << seed << " step " << step;
+                ASSERT_EQ(SavedBytes(fast), SavedBytes(reference)) << "seed " << seed << " step " << step;
             }
         }
-        ASSERT_EQ(SaveBytes(fast), SaveBytes(reference)) << "seed " << seed;
+        ASSERT_EQ(SavedBytes(fast), SavedBytes(reference)) << "seed " << seed;
         EXPECT_EQ(CheckInvariants(fast), "") << "seed " << seed;
     }
 }
@@ -153,7 +146,7 @@ TEST(FastCycleCheck, RequestsWithRecordingOffKeepTheTracksOfAFullRecompute)
             const std::string expected = Request(reference, rReference, nReference);
             fast.m_bRecordUndo = reference.m_bRecordUndo = true;
             ASSERT_EQ(got, expected) << "seed " << seed << " step " << step;
-            ASSERT_EQ(SaveBytes(fast), SaveBytes(reference)) << "seed " << seed << " step " << step;
+            ASSERT_EQ(SavedBytes(fast), SavedBytes(reference)) << "seed " << seed << " step " << step;
         }
         EXPECT_EQ(CheckInvariants(fast), "") << "seed " << seed;
     }
@@ -194,7 +187,7 @@ TEST(FastCycleCheck, AnImportGivesTheSameDiagramAndReport)
             doc->m_bAutoRecalcTracks = true;
         }
         ASSERT_EQ(Outcome(fast, true), Outcome(reference, true)) << "seed " << seed;
-        ASSERT_EQ(SaveBytes(fast), SaveBytes(reference)) << "seed " << seed;
+        ASSERT_EQ(SavedBytes(fast), SavedBytes(reference)) << "seed " << seed;
     }
     defaults.m_bImport = bImport;
 }

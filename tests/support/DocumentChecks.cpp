@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
 
 namespace {
@@ -259,4 +260,12 @@ std::string DumpDocument(const CQuarnelDoc& doc, bool bWithTracks)
     for (auto& l : lines)
         out << l << "\n";
     return out.str();
+}
+
+std::vector<uint8_t> SavedBytes(CQuarnelDoc& doc)
+{
+    std::vector<uint8_t> out;
+    CArchive ar(&out, &doc);
+    doc.Serialize(ar);
+    return out;
 }

@@ -1,7 +1,9 @@
 // Test helpers over a whole document: the invariant checker and the canonical dump.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CQuarnelDoc;
 
@@ -19,3 +21,6 @@ std::string CheckInvariants(const CQuarnelDoc& doc);
 // stratum's relation arrays, a group's members) are sorted, so that undo, which re-adds at
 // the end of a list, compares equal. Elements are named by their place in the node list.
 std::string DumpDocument(const CQuarnelDoc& doc, bool bWithTracks = true);
+
+// The document as its file holds it, byte for byte.
+std::vector<uint8_t> SavedBytes(CQuarnelDoc& doc);
