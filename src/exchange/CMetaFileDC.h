@@ -4,7 +4,8 @@
 // picture writes itself as an enhanced metafile (.emf) or as Windows metafile records
 // (.wmf). The reference device — the screen the view measured its drawing on — gives the
 // context its resolution and size (mapping modes map as they would on that device), and text
-// is measured with the context's text metrics source, as on the screen.
+// is measured with the context's text metrics source, as on the screen. Solid pens of one
+// reference pixel are recorded as wide as such a pen can be (RecordedPenWidth).
 //
 // Standard C++ only.
 #pragma once
@@ -50,6 +51,13 @@ private:
     // A new record in the present state; null when nothing is recording.
     QN_MetaRecord* Add(QN_MetaOp op);
     uint32_t CurrentState();
+    // The selected pen's width as recorded, logical units. A solid pen that the reference
+    // device draws one pixel wide (any narrower than one and a half pixels) is recorded as
+    // wide as it can be and still be drawn so: readers that draw the picture at a
+    // resolution of their own, smoothed, show a pen of its own width as a faint hairline,
+    // while at the reference resolution it stays one pixel. Dotted and dashed pens keep
+    // their width, since wider ones are drawn solid.
+    int32_t RecordedPenWidth() const;
     // Widens the record's and the picture's bounds by logical points or a logical rectangle
     // (any corner order).
     void AddBounds(QN_MetaRecord& rec, const CRect& logical);

@@ -1,5 +1,7 @@
 // Recording drawing calls in a CMetaFileDC.
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "exchange/CMetaFileDC.h"
@@ -43,11 +45,22 @@ std::unique_ptr<QN_EnhMetaFile> CMetaFileDC::CloseEnhanced()
     return std::move(m_pFile);
 }
 
+int32_t CMetaFileDC::RecordedPenWidth() const
+{
+    // The widest pen the reference device still draws one pixel wide: its device width,
+    // rounded as the mapping rounds, stays below one and a half pixels.
+    const int64_t device = std::abs(int64_t(m_vpExt.cx)), logical = std::abs(int64_t(m_winExt.cx));
+    if (m_pen.m_nStyle != PS_SOLID || device == 0)
+        return m_pen.m_nWidth;
+    const int64_t onePixel = (3 * logical + 2 * device - 1) / (2 * device) - 1;
+    return std::max<int32_t>(m_pen.m_nWidth, static_cast<int32_t>(std::min<int64_t>(onePixel, INT32_MAX)));
+}
+
 uint32_t CMetaFileDC::CurrentState()
 {
     QN_MetaState s;
     s.m_nPenStyle = m_pen.m_nStyle;
-    s.m_nPenWidth = m_pen.m_nWidth;
+    s.m_nPenWidth = RecordedPenWidth();
     s.m_penColor = m_pen.m_color;
     s.m_nBrushStyle = m_brush.m_nStyle;
     s.m_brushColor = m_brush.m_color;

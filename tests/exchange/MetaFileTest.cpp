@@ -107,7 +107,8 @@ TEST_F(MetaFileTest, EnhancedMetafileOfOneLineByteForByte)
     e.u32(9).u32(16).i32(1000).i32(1000);              // window: 1000 units
     e.u32(11).u32(16).i32(96).i32(96);                 // are 96 pixels, y down
 
-    e.u32(38).u32(28).u32(1).u32(0).i32(1).i32(0).u32(0xFF);  // red pen of width 1 in slot 1
+    // The red pen of width 1 in slot 1, as wide as a one-pixel pen of the screen can be.
+    e.u32(38).u32(28).u32(1).u32(0).i32(15).i32(0).u32(0xFF);
     e.u32(37).u32(12).u32(1);                          // selected
     e.u32(4).u32(44).rect(0, 0, 96, 48).u32(2).i32(0).i32(0).i32(1000).i32(500);
     e.u32(37).u32(12).u32(0x80000007);                 // the stock black pen back
@@ -129,11 +130,47 @@ TEST_F(MetaFileTest, PlaceableWindowsMetafileOfOneLineByteForByte)
     e.u32(4).u16(0x0103).u16(8);                                // MM_ANISOTROPIC
     e.u32(5).u16(0x020B).i16(0).i16(-20);                       // window origin (y, x)
     e.u32(5).u16(0x020C).i16(500).i16(1040);                    // window extent (y, x)
-    e.u32(8).u16(0x02FA).u16(0).i16(1).i16(0).u32(0xFF);        // the pen in slot 0
+    e.u32(8).u16(0x02FA).u16(0).i16(15).i16(0).u32(0xFF);       // the pen in slot 0
     e.u32(4).u16(0x012D).u16(0);                                // selected
     e.u32(8).u16(0x0325).i16(2).i16(0).i16(0).i16(1000).i16(500);
     e.u32(3).u16(0);                                            // end of file
     EXPECT_EQ(wmf, e.b);
+}
+
+// A pen the reference device draws one pixel wide is recorded as wide as it can be and still
+// be drawn so; wider pens, dotted pens and mappings whose unit is a pixel keep their width.
+TEST(MetaFilePenWidth, OnePixelSolidPensAreRecordedAsWideAsOnePixelAllows)
+{
+    struct Case
+    {
+        int dpi, mapMode, style, width, recorded;
+    } cases[] = {
+        {96, MM_HIENGLISH, PS_SOLID, 0, 15},   // 15 units are 1.44 pixels, 16 would be 2
+        {96, MM_HIENGLISH, PS_SOLID, 1, 15},
+        {96, MM_HIENGLISH, PS_SOLID, 15, 15},
+        {96, MM_HIENGLISH, PS_SOLID, 16, 16},  // two pixels on the screen already
+        {96, MM_HIENGLISH, PS_SOLID, 40, 40},
+        {144, MM_HIENGLISH, PS_SOLID, 1, 10},  // 1.44 pixels of a finer screen
+        {96, MM_HIENGLISH, PS_DOT, 0, 0},
+        {96, MM_HIENGLISH, PS_NULL, 0, 0},
+        {96, MM_TEXT, PS_SOLID, 0, 1},
+        {96, MM_TEXT, PS_SOLID, 1, 1},
+    };
+    for (const Case& c : cases) {
+        CDeviceCaps caps = ReferenceScreen();
+        caps.dpiX = caps.dpiY = c.dpi;
+        CMetaFileDC dc;
+        ASSERT_TRUE(dc.CreateEnhanced(caps, nullptr, {}));
+        dc.SetMapMode(c.mapMode);
+        CPen pen(c.style, c.width, RGB(0, 0, 0));
+        dc.SelectObject(&pen);
+        dc.MoveTo(0, 0);
+        dc.LineTo(100, 0);
+        const auto picture = dc.CloseEnhanced();
+        ASSERT_EQ(picture->m_records.size(), 1u);
+        EXPECT_EQ(picture->m_states[picture->m_records[0].m_nState].m_nPenWidth, c.recorded)
+            << c.dpi << " dpi, mapping " << c.mapMode << ", style " << c.style << ", width " << c.width;
+    }
 }
 
 TEST_F(MetaFileTest, LinesThatGoOnFromTheLastEndBecomeOnePolyline)

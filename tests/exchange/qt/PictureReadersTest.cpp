@@ -1,8 +1,11 @@
 // The three exported pictures of a small laid-out diagram as outside programs draw them:
 // emf2svg-conv (libemf2svg) for the enhanced metafile, wmf2svg (libwmf) for the Windows
-// metafile, ImageMagick for the bitmap. Each reading is put on pixels (the two SVG texts by a
-// small renderer of the few elements those programs write) and compared with the view's own
-// picture of the diagram on the screen: the same boxes, lines and labels within a tolerance.
+// metafile, ImageMagick for the bitmap, and LibreOffice and Inkscape, which people open both
+// metafiles with, converting them to PNG at 96 dpi. Each reading is put on pixels (the two SVG
+// texts by a small renderer of the few elements those programs write) and compared with the
+// view's own picture of the diagram on the screen: the same boxes, lines and labels within a
+// tolerance; and for the two drawing programs, which smooth what they draw, a relation line
+// and a box frame as dark as the view draws them.
 // A test is skipped when its program is not installed (tools/install-deps installs them).
 #include <QDir>
 #include <QFile>
@@ -23,6 +26,30 @@ namespace {
 
 bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
 bool RunTool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A PNG a reader wrote, on a white ground (the readers leave the space around the picture
+// transparent or white).
+QImage ReadPng(const std::string& file)
+{
+    const QImage png(QString::fromStdString(file));
+    if (png.isNull())
+        return png;
+    QImage image(png.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, png);
+    return image;
+}
+
+// The smallest rectangle holding every pixel that is not white.
+QRect InkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
 
 // ----- the SVG the two metafile readers write, on pixels -----
 
@@ -199,22 +226,27 @@ struct Comparison
 {
     QPoint offset;       // where the reading lies best on the view's picture
     double boxes = 0;    // of the view's box pixels, the share that are box pixels in the reading
-    double extraBox = 0; // box pixels of the reading outside the view's boxes, per view box pixel
+    double extraBox = 0; // box pixels of the reading more than a pixel off the view's boxes, per view box pixel
     double lines = 0;    // of the view's ink outside the boxes, the share with ink near it
     double labels = 0;   // of the view's ink inside the boxes, the share with ink near it
     double spurious = 0; // of the reading's ink, the share with no ink of the view near it
 };
 
-bool InkNear(const QImage& image, int x, int y, int radius)
+// Whether a pixel of the kind, or of the other one, lies within the radius.
+bool KindNear(const QImage& image, int x, int y, int radius, Kind kind, Kind other)
 {
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
             const int px = x + dx, py = y + dy;
-            if (px >= 0 && py >= 0 && px < image.width() && py < image.height() && KindOf(image.pixel(px, py)) == Kind::Ink)
+            if (px < 0 || py < 0 || px >= image.width() || py >= image.height())
+                continue;
+            const Kind k = KindOf(image.pixel(px, py));
+            if (k == kind || k == other)
                 return true;
         }
     return false;
 }
+bool InkNear(const QImage& image, int x, int y, int radius) { return KindNear(image, x, y, radius, Kind::Ink, Kind::Ink); }
 
 Comparison Compare(const QImage& view, const QImage& reading)
 {
@@ -255,7 +287,8 @@ Comparison Compare(const QImage& view, const QImage& reading)
             const Kind v = KindOf(view.pixel(x, y)), r = KindOf(placed.pixel(x, y));
             viewBox += v == Kind::Box;
             sameBox += v == Kind::Box && r == Kind::Box;
-            extraBox += r == Kind::Box && v != Kind::Box && v != Kind::Ink;
+            // (A smoothed frame's faint outer edge has the boxes' grey.)
+            extraBox += r == Kind::Box && v != Kind::Box && v != Kind::Ink && !KindNear(view, x, y, 1, Kind::Box, Kind::Ink);
             if (v == Kind::Ink) {
                 const bool inside = insideBox(x, y);
                 const bool hit = InkNear(placed, x, y, 2);
@@ -283,6 +316,46 @@ std::string Describe(const Comparison& c)
     return text;
 }
 
+// ----- how dark a line is drawn -----
+
+double Darkness(QRgb c) { return 1.0 - qGray(c) / 255.0; }
+
+// A line sampled across: at points from 25 to 75 per cent of the way from one end to the
+// other, the pixels across it (a column, or a row for a steep line) within 3 pixels. Peak:
+// the darkest of them, on average; ink: their darkness added up, on average.
+struct LineInk
+{
+    double peak = 0;
+    double ink = 0;
+};
+LineInk MeasureLine(const QImage& image, QPointF from, QPointF to)
+{
+    const bool steep = std::abs(to.y() - from.y()) > std::abs(to.x() - from.x());
+    LineInk sum;
+    int samples = 0;
+    for (double t = 0.25; t <= 0.75; t += 0.025) {
+        const QPointF p = from + t * (to - from);
+        const int x0 = int(std::floor(p.x())), y0 = int(std::floor(p.y()));
+        double peak = 0, ink = 0;
+        for (int d = -3; d <= 3; ++d) {
+            const int x = steep ? x0 + d : x0, y = steep ? y0 : y0 + d;
+            if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+                continue;
+            const double k = Darkness(image.pixel(x, y));
+            peak = std::max(peak, k);
+            ink += k;
+        }
+        sum.peak += peak;
+        sum.ink += ink;
+        ++samples;
+    }
+    if (samples) {
+        sum.peak /= samples;
+        sum.ink /= samples;
+    }
+    return sum;
+}
+
 // The colours a new user has: a white background, which is also the brush a drawing context
 // starts with (a picture that leaves its first fill to the reader's own brush shows here).
 class PlainViewHost : public QN_ViewHost
@@ -302,6 +375,8 @@ struct PictureReadersTest : ExportFixture
     PlainViewHost plainHost;
     QImage viewPicture;  // the view's picture of the bitmap's rectangle
     QPoint viewOrigin;   // that rectangle's top-left, device pixels of the view
+    // A relation line and a box frame edge, pixels of the view's picture.
+    QPointF relationFrom, relationTo, frameFrom, frameTo;
 
     void SetUp() override
     {
@@ -327,7 +402,8 @@ struct PictureReadersTest : ExportFixture
         QNCStratum* pit = Stratum(2, 14, "Pit fill");
         QNCStratum* post = Stratum(2, 26, "Posthole");
         QNCStratum* natural = Stratum(3, 8, "Natural");
-        ASSERT_NE(doc->CreateRelation(QN_REL_LATER, wall, floor), nullptr);
+        auto* wallOnFloor = static_cast<QNCRelation*>(doc->CreateRelation(QN_REL_LATER, wall, floor));
+        ASSERT_NE(wallOnFloor, nullptr);
         ASSERT_NE(doc->CreateRelation(QN_REL_LATER, wall, pit), nullptr);
         ASSERT_NE(doc->CreateRelation(QN_REL_LATER, floor, natural), nullptr);
         ASSERT_NE(doc->CreateRelation(QN_REL_LATER, pit, natural), nullptr);
@@ -349,6 +425,21 @@ struct PictureReadersTest : ExportFixture
         ASSERT_TRUE(rect.Width() > 50 && rect.Width() < view->width() && rect.Height() < view->height());
         viewOrigin = QPoint(rect.left, rect.top);
         viewPicture = view->grab(QRect(rect.left, rect.top, rect.Width(), rect.Height())).toImage().convertToFormat(QImage::Format_RGB32);
+
+        // The relation from the wall down to the floor, from the middle of the wall's lower
+        // edge to the middle of the floor's upper edge, and the natural's lower edge.
+        auto onPicture = [&](int32_t x, int32_t y) {
+            const CPoint d = client.LPtoDP(CPoint(x, y));
+            return QPointF(d.x - viewOrigin.x() + 0.5, d.y - viewOrigin.y() + 0.5);
+        };
+        ASSERT_EQ(wallOnFloor->m_aSubRelations.size(), 1u);
+        const int32_t cw = view->GetCellWidth();
+        const CRect upper = view->GetElementRect(wall), lower = view->GetElementRect(floor);
+        relationFrom = onPicture((wall->m_nPosition + wall->GetWidth() / 2) * cw, upper.top);
+        relationTo = onPicture((floor->m_nPosition + floor->GetWidth() / 2) * cw, lower.bottom);
+        const CRect bottom = view->GetElementRect(natural);
+        frameFrom = onPicture(bottom.left, bottom.top);
+        frameTo = onPicture(bottom.right, bottom.top);
     }
     std::string Export(const std::string& name, int nFilterIndex)
     {
@@ -367,12 +458,12 @@ struct PictureReadersTest : ExportFixture
         ASSERT_TRUE(RenderSvg(QString::fromStdString(svg), k, reading, problem)) << problem;
         ExpectLikeTheView(reading, reader);
     }
-    void ExpectLikeTheView(const QImage& reading, const char* reader)
+    Comparison ExpectLikeTheView(const QImage& reading, const std::string& reader)
     {
         if (QString shots = qEnvironmentVariable("QUARNEL_PICTURE_DIR"); !shots.isEmpty())
-            reading.save(QDir(shots).filePath(QString::fromLatin1(reader) + QStringLiteral(".png")));
+            reading.save(QDir(shots).filePath(QString::fromStdString(reader) + QStringLiteral(".png")));
         const Comparison c = Compare(viewPicture, reading);
-        SCOPED_TRACE(std::string(reader) + ": " + Describe(c));
+        SCOPED_TRACE(reader + ": " + Describe(c));
         // The readers draw the edges of boxes and their corners a pixel or two apart from the
         // view, and the labels in fonts of their own.
         EXPECT_GT(c.boxes, 0.75) << "the strata's boxes";
@@ -380,6 +471,49 @@ struct PictureReadersTest : ExportFixture
         EXPECT_GT(c.lines, 0.85) << "the relations and box frames";
         EXPECT_GT(c.labels, 0.6) << "the labels";
         EXPECT_LT(c.spurious, 0.2) << "no ink where the view has none";
+        return c;
+    }
+    // A PNG of a reader that smooths its drawing: as large as the view's picture and, laid on
+    // it by the bounds of what is drawn, like it, with the relation line and the frame edge
+    // about as dark as the view draws them: not faint hairlines, and not much heavier.
+    void ExpectPngLikeTheView(const std::string& png, const std::string& reader)
+    {
+        const QImage page = ReadPng(png);
+        ASSERT_FALSE(page.isNull()) << reader << " wrote no PNG";
+        const QRect ink = InkBounds(page), viewInk = InkBounds(viewPicture);
+        ASSERT_FALSE(ink.isEmpty()) << reader << " drew nothing";
+        // The smoothed outlines reach a pixel further out than the view's, and LibreOffice
+        // stretches what is drawn over the picture's frame, 0.5 mm wider on either side.
+        EXPECT_NEAR(ink.width(), viewInk.width(), 0.02 * viewInk.width()) << reader << ": the picture's size";
+        EXPECT_NEAR(ink.height(), viewInk.height(), 0.03 * viewInk.height()) << reader << ": the picture's size";
+        // Fitted pixel by pixel, without smoothing, so that no line gets fainter.
+        QImage reading(viewPicture.size(), QImage::Format_RGB32);
+        reading.fill(Qt::white);
+        QPainter(&reading).drawImage(viewInk.topLeft(), page.copy(ink).scaled(viewInk.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        const Comparison c = ExpectLikeTheView(reading, reader);
+
+        const QPointF shift(-c.offset.x(), -c.offset.y());  // the view's picture to the reading
+        struct
+        {
+            const char* what;
+            QPointF from, to;
+            bool besideFace;  // the box's grey face lies beside it: its ink is not the line's
+        } lines[] = {{"the relation line", relationFrom, relationTo, false}, {"the frame edge", frameFrom, frameTo, true}};
+        for (const auto& line : lines) {
+            const LineInk want = MeasureLine(viewPicture, line.from, line.to);
+            const LineInk got = MeasureLine(reading, line.from + shift, line.to + shift);
+            SCOPED_TRACE(reader + ", " + line.what);
+            ASSERT_GT(want.peak, 0.7) << "the view draws the line dark";
+            EXPECT_GT(got.peak, 0.6 * want.peak) << "darkest pixel across the line, on average";
+            if (!line.besideFace)
+                EXPECT_LT(got.ink, 2.0 * want.ink) << "darkness across the line, added up";
+        }
+    }
+    // Runs a reader with a home of its own (its settings and caches go there, so that readers
+    // running at the same time do not share them).
+    bool RunReader(const std::string& command)
+    {
+        return RunTool("mkdir -p '" + dir + "/home' && HOME='" + dir + "/home' " + command);
     }
 };
 
@@ -423,6 +557,32 @@ TEST_F(PictureReadersTest, ImageMagickReadsTheBitmapAsTheViewDrawsIt)
     // The same pixels, not just the same shapes.
     const Comparison c = Compare(viewPicture, reading);
     EXPECT_EQ(c.offset, QPoint(0, 0));
+}
+
+TEST_F(PictureReadersTest, LibreOfficeDrawsBothMetafilesAsTheViewDoes)
+{
+    if (!HaveTool("soffice"))
+        GTEST_SKIP() << "soffice (packages libreoffice-core, libreoffice-draw) is not installed";
+    for (const char* type : {"emf", "wmf"}) {
+        const std::string picture = Export(std::string("diagram.") + type, type == std::string("emf") ? 2 : 3);
+        const std::string out = dir + "/lo-" + type;
+        // Draw puts the picture, at its own size, on a page that it converts at 96 dpi.
+        ASSERT_TRUE(RunReader("soffice --headless --convert-to png --outdir '" + out + "' '" + picture + "'")) << type;
+        ExpectPngLikeTheView(out + "/diagram.png", std::string("libreoffice-") + type);
+    }
+}
+
+TEST_F(PictureReadersTest, InkscapeDrawsBothMetafilesAsTheViewDoes)
+{
+    if (!HaveTool("inkscape"))
+        GTEST_SKIP() << "inkscape (package inkscape) is not installed";
+    for (const char* type : {"emf", "wmf"}) {
+        const std::string picture = Export(std::string("diagram.") + type, type == std::string("emf") ? 2 : 3);
+        const std::string png = dir + "/inkscape-" + type + ".png";
+        ASSERT_TRUE(RunReader("inkscape --export-type=png --export-dpi=96 --export-filename='" + png + "' '" + picture + "'"))
+            << type;
+        ExpectPngLikeTheView(png, std::string("inkscape-") + type);
+    }
 }
 
 }  // namespace
