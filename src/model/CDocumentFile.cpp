@@ -291,7 +291,7 @@ std::string MakeKeptCopy(const std::string& fullPath, const std::vector<uint8_t>
     std::string name = QN_NameOf(fullPath);
     if (name.size() > 200)
         name.erase(0, name.size() - 200);  // the end of the name, with its extension
-    err = ENOENT;
+    err = EACCES;  // no folder of the user's own takes a file
     for (const std::string& folder : KeptCopyFolders(true)) {
         std::string partial, kept;
         int fd = -1;
@@ -371,6 +371,19 @@ std::string FindKeptCopy(const std::string& path, off_t* pSize = nullptr)
         ::closedir(dir);
     }
     return newest;
+}
+
+// After a save that replaced the target whole: copies that killed saves in place of it kept
+// are of no use any more. Removed only while no save in place of the new file runs (its lock
+// is free).
+void RemoveKeptCopiesOfWholeFile(const std::string& target)
+{
+    int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (TryLock(fd) == 0)
+        RemoveKeptCopies(FullPathOf(target));
+    ::close(fd);
 }
 
 // Reads an open file from its start without moving its offset.
@@ -567,6 +580,7 @@ bool CDocument::OnSaveDocument(const std::string& path)
             fd = -1;
             QN_SyncFolder(QN_FolderOf(target));
             RemoveStaleTemporaries(target);
+            RemoveKeptCopiesOfWholeFile(target);
         }
     } catch (const CFileException& e) {
         if (!tempPath.empty())

@@ -952,13 +952,14 @@ TEST_F(DiagramFileTest, SaveInPlaceStoppedAtAnyByteLosesNothing)
         const char* name;
         size_t killAt;
         Outcome outcome;
+        bool nextInPlace;  // after Kept: whether the save that then finishes writes in place
     } cases[] = {
-        {"at the first byte of the copy", 0, Old},
-        {"in the middle of the copy", before.size() / 2, Old},
-        {"after the copy, the target cut", before.size(), Kept},
-        {"in the middle of the target", before.size() + after.size() / 2, Kept},
-        {"one byte short", before.size() + after.size() - 1, Kept},
-        {"not at all", SIZE_MAX, New},
+        {"at the first byte of the copy", 0, Old, false},
+        {"in the middle of the copy", before.size() / 2, Old, false},
+        {"after the copy, the target cut", before.size(), Kept, true},
+        {"in the middle of the target", before.size() + after.size() / 2, Kept, false},
+        {"one byte short", before.size() + after.size() - 1, Kept, true},
+        {"not at all", SIZE_MAX, New, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1004,13 +1005,74 @@ TEST_F(DiagramFileTest, SaveInPlaceStoppedAtAnyByteLosesNothing)
         EXPECT_TRUE(old.OnOpenDocument(kept));
         EXPECT_EQ(StoreBytes(old), before);
 
-        // The next save that finishes leaves no copy behind.
-        ::chmod(m_dir.c_str(), 0555);
-        EXPECT_EQ(InChildProcess([&] { return doc.OnSaveDocument(target) ? 0 : 1; }), 0);
-        ::chmod(m_dir.c_str(), 0700);
+        // The next save that finishes, in place or through a new file, leaves no copy behind.
+        if (c.nextInPlace) {
+            ::chmod(m_dir.c_str(), 0555);
+            EXPECT_EQ(InChildProcess([&] { return doc.OnSaveDocument(target) ? 0 : 1; }), 0);
+            ::chmod(m_dir.c_str(), 0700);
+        } else {
+            EXPECT_TRUE(doc.OnSaveDocument(target));
+        }
         EXPECT_EQ(ReadFile(target), after);
         EXPECT_TRUE(KeptCopies().empty());
     }
+}
+
+TEST_F(DiagramFileTest, TheOldBytesAreKeptInTheTemporaryFolderOrTheSaveInPlaceIsRefused)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    const Bytes before = Fixture("equal-set.qn"), after = Fixture("small.qn");
+    const std::string target = (m_dir / "target.qn").string();
+    const std::string noFolder = Put("no-folder", {1});  // a file: no folder can be made in it
+    const std::string user = std::to_string(::geteuid() == 0 ? 65534 : ::getuid());
+    const struct
+    {
+        const char* name;
+        bool temporaryFolder;  // whether the temporary folder takes the copy
+    } cases[] = {
+        {"no state folder", true},
+        {"no folder at all", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir / "tmp" / ("quarnel-" + user));
+        WriteFile(target, before);
+        ::chmod(target.c_str(), 0666);
+        ::setenv("XDG_STATE_HOME", noFolder.c_str(), 1);
+        ::setenv("TMPDIR", c.temporaryFolder ? (m_dir / "tmp").c_str() : noFolder.c_str(), 1);
+        ::chmod(m_dir.c_str(), 0555);
+        const int status = InChildProcess([&] {
+            g_nKillAt = before.size() + after.size() / 2;
+            QN_SetWriteFunction(WriteInPiecesUntilKilled);
+            if (doc.OnSaveDocument(target))
+                return 0;
+            return m_ui.m_boxes.size() == 1 && m_ui.m_boxes[0].text == "Access to " + target + " was denied." ? 1 : 2;
+        });
+        if (status == 77)
+            GTEST_SKIP() << "no unprivileged user to save as";
+        if (!c.temporaryFolder) {
+            EXPECT_EQ(status, 1);  // refused, and the target is as it was
+            EXPECT_EQ(ReadFile(target), before);
+            continue;
+        }
+        EXPECT_EQ(status, 128 + SIGKILL);
+        // The user who saved finds the copy when the target does not open.
+        const std::string folder = (m_dir / "tmp" / ("quarnel-" + user)).string();
+        EXPECT_EQ(InChildProcess([&] {
+                      m_ui.m_boxes.clear();
+                      CQuarnelDoc reopened;
+                      if (reopened.OnOpenDocument(target) || m_ui.m_boxes.size() != 1)
+                          return 1;
+                      const std::string kept = KeptCopyNamed(m_ui.m_boxes[0].text);
+                      return QN_FolderOf(kept) == folder && ReadFile(kept) == before ? 0 : 2;
+                  }),
+                  0);
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);  // the folder is the user's alone
+    }
+    ::chmod(m_dir.c_str(), 0700);
 }
 
 TEST_F(DiagramFileTest, SaveInPlaceKilledAtRandomMomentsLosesNothing)
