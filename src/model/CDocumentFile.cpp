@@ -415,10 +415,11 @@ int ReplaceContent(int fd, const std::vector<uint8_t>& bytes)
 }
 
 // Writes the document over the target, where no new file can be made beside it. One such save
-// of a file at a time (the second waits for the file's lock, up to 10 seconds). The old bytes are kept first (see
-// above); a failure after the target was cut puts them back. A save stopped at any moment thus
-// leaves the old diagram in the target or in its kept copy: a target cut short never opens (it
-// is refused, or, with no bytes at all, refused because a kept copy is there).
+// of a file at a time (the second waits for the file's lock, up to 10 seconds). The old bytes
+// are kept first (see above); a failure after the target was cut puts them back. A save stopped
+// at any moment thus leaves the old diagram in the target or in its kept copy: a target cut
+// short never opens (it is refused, or, with no bytes at all, refused because a kept copy is
+// there).
 void WriteInPlace(const std::string& target, const std::vector<uint8_t>& data, const std::string& path)
 {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);

@@ -1075,6 +1075,47 @@ TEST_F(DiagramFileTest, TheOldBytesAreKeptInTheTemporaryFolderOrTheSaveInPlaceIs
     ::chmod(m_dir.c_str(), 0700);
 }
 
+// A write of at most 7 bytes a call that fails once, as a full disk, when g_nFailAt bytes have
+// been written.
+size_t g_nFailAt = SIZE_MAX;
+ssize_t WriteFailingOnce(int fd, const void* pData, size_t nBytes)
+{
+    nBytes = std::min<size_t>(nBytes, 7);
+    if (g_nWritten + nBytes > g_nFailAt) {
+        g_nFailAt = SIZE_MAX;
+        errno = ENOSPC;
+        return -1;
+    }
+    ssize_t n = ::write(fd, pData, nBytes);
+    if (n > 0)
+        g_nWritten += static_cast<size_t>(n);
+    return n;
+}
+
+TEST_F(DiagramFileTest, AFailedSaveInPlacePutsTheOldBytesBack)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    const Bytes before = Fixture("equal-set.qn");
+    const std::string target = Put("target.qn", before);
+    ::chmod(target.c_str(), 0666);
+    ::chmod(m_dir.c_str(), 0555);
+    doc.SetModifiedFlag(true);
+    const int status = InChildProcess([&] {
+        g_nFailAt = before.size() + 10;  // the copy is made, the target cut and partly written
+        QN_SetWriteFunction(WriteFailingOnce);
+        if (doc.OnSaveDocument(target))
+            return 1;
+        return m_ui.m_boxes.size() == 1 && m_ui.m_boxes[0].text == "Disk full while accessing " + target + "." ? 0 : 2;
+    });
+    ::chmod(m_dir.c_str(), 0700);
+    if (status == 77)
+        GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_TRUE(KeptCopies().empty());
+}
+
 TEST_F(DiagramFileTest, SaveInPlaceKilledAtRandomMomentsLosesNothing)
 {
     // Two diagrams of about a megabyte, saved in place in turn by child processes killed at
