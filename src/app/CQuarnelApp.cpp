@@ -15,13 +15,17 @@
 #include "framework/CDocTemplate.h"
 #include "framework/CDocumentHost.h"
 #include "framework/CQtUserInterface.h"
+#include "framework/Cp1252.h"
+#include "framework/MessageBoxes.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
+#include "model/QN_Profile.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 #include "view/CQuarnelView.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 
 // The class of the views of a diagram window: the one place that names it.
@@ -101,6 +105,10 @@ bool CQuarnelApp::InitInstance()
     LoadStdProfileSettings(QN_RECENT_FILE_COUNT);
     // 3.-6. Colours, the "Layout" numbers, the font, the default diagram settings.
     LoadSettings();
+    // A settings file that is there but could not be read is never written over: say so, once.
+    if (auto* store = dynamic_cast<QN_IniProfile*>(&GetProfile()); store && store->GetReadError() != 0)
+        AfxMessageBox(QN_FormatString(IDS_SETTINGS_NOT_SAVED, {QN_ToCp1252(QFile::decodeName(store->GetPath().c_str()))}),
+                      MB_OK | MB_ICONEXCLAMATION, 0);
     // 7. The document template.
     AddDocTemplate(std::make_unique<CDocTemplate>(IDR_QUARNTYPE,
                                                   CDocClassInfo::Of<CQuarnelDoc, CQuarnelDocHost>("CQuarnelDoc"),

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QMdiArea>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QFile>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "framework/CDocTemplate.h"
 #include "framework/CDocumentHost.h"
@@ -45,9 +47,37 @@ void CDocManager::SetFilePrompt(FilePrompt prompt) { g_prompt = std::move(prompt
 
 std::string CDocManager::FullPath(const std::string& path)
 {
+    // Worked on as the file system's bytes: a name that is no valid UTF-8 stays the same name.
     if (path.empty())
         return path;
-    return QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath()).toStdString();
+    std::string full = path;
+    if (full.front() != '/') {
+        std::error_code ec;
+        std::string folder = std::filesystem::current_path(ec).string();
+        full = (ec ? std::string() : folder) + "/" + full;
+    }
+    // Cleaned: no "." or ".." components, no doubled or trailing slash.
+    std::vector<std::string_view> parts;
+    std::string_view rest(full);
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (std::string_view part : parts) {
+        out += '/';
+        out += part;
+    }
+    return out.empty() ? "/" : out;
 }
 
 void CDocManager::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate)
@@ -113,11 +143,11 @@ bool CDocManager::DoPromptFileName(std::string& fileName, bool bOpenFileDialog, 
                 dialog.setDefaultSuffix(QString::fromStdString(ext.substr(1)).toLower());
         }
         if (!fileName.empty())
-            dialog.selectFile(QString::fromStdString(fileName));
+            dialog.selectFile(QFile::decodeName(fileName.c_str()));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    fileName = dialog.selectedFiles().front().toStdString();
+    fileName = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
     return true;
 }
 

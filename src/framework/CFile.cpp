@@ -1,13 +1,12 @@
 #include "framework/CFile.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/CArchive.h"
+#include "model/QN_FileWrite.h"
 
 namespace {
 
@@ -46,17 +45,8 @@ bool CFile::Open(const std::string& fileName, unsigned nOpenFlags, CFileExceptio
 
 void CFile::Write(const void* pData, size_t nCount)
 {
-    const char* p = static_cast<const char*>(pData);
-    while (nCount > 0) {
-        ssize_t n = ::write(m_fd, p, nCount);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            CFileException::ThrowOsError(errno, m_strFileName);
-        }
-        p += n;
-        nCount -= static_cast<size_t>(n);
-    }
+    if (int err = QN_WriteAll(m_fd, pData, nCount); err != 0)
+        CFileException::ThrowOsError(err, m_strFileName);
 }
 
 size_t CFile::Read(void* pBuffer, size_t nCount)
@@ -100,11 +90,11 @@ bool CMirrorFile::Open(const std::string& fileName, unsigned nOpenFlags, CFileEx
         return CFile::Open(fileName, nOpenFlags, pError);
     m_strFileName = fileName;
 
-    // Write beside the file a link points to, and keep the link.
-    m_strTarget = fileName;
-    char resolved[PATH_MAX];
-    if (::realpath(fileName.c_str(), resolved))
-        m_strTarget = resolved;
+    // Write beside the file a link leads to (made when it is not there yet), and keep the
+    // link; links that lead round in a circle name no file to write.
+    m_strTarget = QN_FollowLinks(fileName);
+    if (m_strTarget.empty())
+        return Fail(pError, EACCES, fileName);
 
     mode_t mode;
     struct stat st;

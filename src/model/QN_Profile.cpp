@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/QN_FieldCodes.h"
+#include "model/QN_FileWrite.h"
 
 // ---------------------------------------------------------------------------------------------
 // The in-memory store
@@ -231,58 +232,6 @@ int ReadWholeFile(const std::string& path, std::string& text)
     return error;
 }
 
-// The file that writing the path replaces: at the end of its symbolic links (a relative link
-// is taken from the link's folder), so that the links stay; empty (errno ELOOP) for links that
-// never end.
-std::string FollowLinks(std::string path)
-{
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::string link(4096, '\0');
-        ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-        if (n <= 0 || static_cast<size_t>(n) >= link.size())
-            return path;
-        link.resize(static_cast<size_t>(n));
-        if (link.front() != '/') {
-            size_t slash = path.find_last_of('/');
-            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
-        }
-        path = std::move(link);
-    }
-    errno = ELOOP;
-    return std::string();
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Makes the folder and its missing parents (private to the user when new).
-bool MakeFolders(const std::string& folder)
-{
-    if (folder.empty())
-        return true;
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode) || (errno = ENOTDIR, false);
-    size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
-        return false;
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 }  // namespace
 
 QN_IniProfile::QN_IniProfile(std::string path) : m_path(std::move(path))
@@ -397,20 +346,23 @@ bool QN_IniProfile::Flush()
         errno = m_nKeepFileError;
         return false;
     }
-    const std::string target = FollowLinks(m_path);
+    const std::string target = QN_FollowLinks(m_path);
     if (target.empty())
         return false;
     size_t slash = target.find_last_of('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash);
-    if (!MakeFolders(folder))
+    if (!QN_MakeFolders(folder))
         return false;
 
     std::string temp = target + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, Format(m_sections)) && ::fsync(fd) == 0;
-    int savedErrno = errno;
+    const std::string text = Format(m_sections);
+    int savedErrno = QN_WriteAll(fd, text.data(), text.size());
+    if (savedErrno == 0 && ::fsync(fd) != 0)
+        savedErrno = errno;
+    bool ok = savedErrno == 0;
     if (::close(fd) != 0 && ok) {
         ok = false;
         savedErrno = errno;
@@ -424,6 +376,7 @@ bool QN_IniProfile::Flush()
         errno = savedErrno;
         return false;
     }
+    QN_SyncFolder(folder);
     m_bDirty = false;
     return true;
 }

@@ -101,6 +101,10 @@ public:
     static std::string DefaultPath();
 
     const std::string& GetPath() const { return m_path; }
+    // Why the file that is there could not be read (an errno value: EFBIG too large, EISDIR or
+    // EINVAL no regular file, EACCES unreadable), so that nothing of this run will be written
+    // to it; 0 when it was read or is missing.
+    int GetReadError() const { return m_nKeepFileError; }
     // Writes the file when a value changed since the last successful Flush; false (errno set)
     // when it could not be written, the old file then being left as it was.
     bool Flush();

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <clocale>
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 
 #include <QLineEdit>
 #include <QSlider>
@@ -288,4 +290,53 @@ TEST_F(AppFixture, NumbersAndTimesDoNotFollowTheUsersLocale)
     EXPECT_EQ(CMainStatusBar::FormatClock("%m/%d/%y", t), "07/31/99");
     EXPECT_EQ(CMainFrame::FormatFramePos(CRect(-8, 10, 1000, 20)), "-008 0010 1000 0020");
     std::setlocale(LC_ALL, "C");
+}
+
+TEST_F(AppFixture, ASettingsFileThatCannotBeReadIsReportedOnceAtStartAndLeftAsItIs)
+{
+    const std::string path = SettingsPath();
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"too large", [&] { WriteSettings(std::string(5 << 20, ';')); }},
+        {"a folder", [&] { QDir().mkpath(QString::fromStdString(path)); }},
+        {"a FIFO", [&] {
+             QDir().mkpath(m_config.filePath(QStringLiteral("Varnix")));
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QString::fromStdString(path)).removeRecursively();
+        QFile::remove(QString::fromStdString(path));
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        m_pApp.reset();
+        m_pApp = std::make_unique<CQuarnelApp>();
+        m_pApp->m_bRegisterShellTypes = false;
+        m_ui.m_boxes.clear();
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+        EXPECT_EQ(m_ui.m_boxes[0].text,
+                  "The settings file " + path + " cannot be read.\nSettings will not be saved this session.");
+        Exit();
+        EXPECT_EQ(m_ui.m_boxes.size(), 1u);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+    // A file that can be read says nothing.
+    QDir(QString::fromStdString(path)).removeRecursively();
+    QFile::remove(QString::fromStdString(path));
+    WriteSettings("[Layout]\nPositions=60\n");
+    m_pApp.reset();
+    m_pApp = std::make_unique<CQuarnelApp>();
+    m_pApp->m_bRegisterShellTypes = false;
+    m_ui.m_boxes.clear();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_ui.m_boxes.empty());
 }

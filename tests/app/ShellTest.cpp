@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <dirent.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -529,4 +531,74 @@ TEST_F(AppFixture, ARequestOpensTheFileAndShowsAHiddenStart)
     EXPECT_FALSE(Frame()->isHidden());
     EXPECT_FALSE(m_pApp->OnShellRequest("[open(relative.qn)]"));
     EXPECT_EQ(Docs().size(), 1u);
+}
+
+TEST_F(AppFixture, AFileNameThatIsNoUtf8OpensAndSavesFromTheCommandLineAndFromARequest)
+{
+    // Linux file names are bytes: these two are Latin-1, not UTF-8.
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    const std::string named = folder + "/caf\xe9.qn", requested = folder + "/na\xefve.qn";
+    for (const std::string& path : {named, requested}) {
+        FILE* f = std::fopen(path.c_str(), "wb");  // 0 bytes: an empty diagram
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    auto sizeOf = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_size : off_t(-1);
+    };
+    auto hostOf = [this](const std::string& path) -> CDocumentHost* {
+        for (CDocumentHost* host : Docs())
+            if (host->GetDocument()->GetPathName() == path)
+                return host;
+        return nullptr;
+    };
+
+    ASSERT_TRUE(Start({named}));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    CDocumentHost* host = hostOf(named);
+    ASSERT_NE(host, nullptr);
+    const std::string title = host->GetDocument()->GetTitle();
+    EXPECT_TRUE(title.starts_with("caf") && title.ends_with(".qn")) << title;
+    host->GetDocument()->SetModifiedFlag(true);
+    EXPECT_TRUE(host->DoFileSave());
+    EXPECT_GT(sizeOf(named), 0);
+
+    // A second start hands the name to this one through the channel.
+    Cmd info;
+    info.ParseCommandLine({"-dde", requested});
+    const QString channel = dir.filePath("channel.socket");
+    CShellRequestServer server([this](const std::string& r) { return m_pApp->OnShellRequest(r); });
+    ASSERT_TRUE(server.Listen(channel));
+    QLocalSocket socket;
+    socket.connectToServer(channel);
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write(QByteArray::fromStdString(info.GetShellRequest() + "\n"));
+    socket.flush();
+    QByteArray answer;
+    WaitFor([&] {
+        answer += socket.readAll();
+        return answer.contains('\n');
+    });
+    EXPECT_EQ(answer, QByteArray("ok\n"));
+    EXPECT_TRUE(WaitFor([&] { return hostOf(requested) != nullptr; }));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    if (CDocumentHost* other = hostOf(requested)) {
+        other->GetDocument()->SetModifiedFlag(true);
+        EXPECT_TRUE(other->DoFileSave());
+        EXPECT_GT(sizeOf(requested), 0);
+    }
+    // No file under a name of replacement letters (Qt cannot list these names: read the bytes).
+    std::vector<std::string> diagrams;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::string(e->d_name).ends_with(".qn"))
+                diagrams.push_back(folder + "/" + e->d_name);
+        ::closedir(d);
+    }
+    std::sort(diagrams.begin(), diagrams.end());
+    EXPECT_EQ(diagrams, (std::vector<std::string>{named, requested}));
+    for (const std::string& path : diagrams)
+        ::unlink(path.c_str());  // nor remove them
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "framework/CCmdTarget.h"
+#include "framework/CDocManager.h"
 #include "framework/CFile.h"
 #include "framework/CRecentFileList.h"
 #include "framework/Cp1252.h"
@@ -188,6 +189,23 @@ TEST(MirrorFile, KeepsALinkAndRefusesATargetThatMayNotBeWritten)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadAll(real), "x");
 
+    // A link to a file not there yet makes it; a link to itself is refused and stays.
+    QString dangling = dir.filePath("dangling.lst");
+    ASSERT_EQ(::symlink("made.lst", dangling.toUtf8().constData()), 0);
+    CMirrorFile viaDangling;
+    ASSERT_TRUE(viaDangling.Open(dangling.toStdString(), CFile::modeCreate | CFile::modeWrite));
+    viaDangling.Write("y", 1);
+    viaDangling.Close();
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(ReadAll(dir.filePath("made.lst")), "y");
+    QString loop = dir.filePath("loop.lst");
+    ASSERT_EQ(::symlink("loop.lst", loop.toUtf8().constData()), 0);
+    CMirrorFile viaLoop;
+    CFileException loopError(CFileException::none, 0, "");
+    EXPECT_FALSE(viaLoop.Open(loop.toStdString(), CFile::modeCreate | CFile::modeWrite, &loopError));
+    EXPECT_EQ(loopError.m_cause, CFileException::accessDenied);
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
+
     // Read-only for everybody: refused even for the administrator.
     QString readOnly = dir.filePath("locked.lst");
     WriteAll(readOnly, "keep");
@@ -197,4 +215,27 @@ TEST(MirrorFile, KeepsALinkAndRefusesATargetThatMayNotBeWritten)
     EXPECT_FALSE(refused.Open(readOnly.toStdString(), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_cause, CFileException::accessDenied);
     EXPECT_EQ(ReadAll(readOnly), "keep");
+}
+
+TEST(DocManager, FullPathsAreCleanedAsBytes)
+{
+    char buffer[4096];
+    ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
+    const std::string cwd = buffer;
+    const struct
+    {
+        std::string path, full;
+    } cases[] = {
+        {"/a/b/c.qn", "/a/b/c.qn"},
+        {"/a//b/./c.qn", "/a/b/c.qn"},
+        {"/a/b/../c.qn", "/a/c.qn"},
+        {"/../a.qn", "/a.qn"},
+        {"/a/b/", "/a/b"},
+        {"/", "/"},
+        {"x.qn", cwd == "/" ? "/x.qn" : cwd + "/x.qn"},
+        {"/tmp/caf\xe9.qn", "/tmp/caf\xe9.qn"},  // no UTF-8: the bytes stay
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDocManager::FullPath(c.path), c.full) << c.path;
 }

@@ -9,17 +9,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
+#include "model/QN_FileWrite.h"
 #include "support/DocumentChecks.h"
 #include "support/FakeUserInterface.h"
 
@@ -60,8 +65,27 @@ protected:
         char pattern[] = "/tmp/quarnel-files-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_dir = pattern;
+        // Copies kept by saves in place go to a state folder of the test's own, which a user
+        // without privileges may write too.
+        fs::create_directory(m_dir / "state");
+        fs::create_directory(m_dir / "tmp");
+        ::chmod((m_dir / "state").c_str(), 0777);
+        ::chmod((m_dir / "tmp").c_str(), 0777);
+        for (const char* name : {"XDG_STATE_HOME", "TMPDIR"})
+            if (const char* value = std::getenv(name))
+                m_savedEnvironment.emplace_back(name, value);
+        ::setenv("XDG_STATE_HOME", (m_dir / "state").c_str(), 1);
+        ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override
+    {
+        ::unsetenv("XDG_STATE_HOME");
+        ::unsetenv("TMPDIR");
+        for (const auto& [name, value] : m_savedEnvironment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        ::chmod(m_dir.c_str(), 0700);
+        fs::remove_all(m_dir);
+    }
 
     std::string Put(const std::string& name, const Bytes& data)
     {
@@ -76,10 +100,21 @@ protected:
         return doc.OnOpenDocument(Put(name, data));
     }
 
-    size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), {})); }
+    // The files of the test's folder, besides the state and temporary folders.
+    size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), {})) - 2; }
+    // The copies that saves in place keep (complete or not).
+    std::vector<fs::path> KeptCopies() const
+    {
+        std::vector<fs::path> files;
+        if (fs::exists(m_dir / "state" / "Varnix"))
+            for (const auto& entry : fs::directory_iterator(m_dir / "state" / "Varnix"))
+                files.push_back(entry.path());
+        return files;
+    }
 
     FakeUserInterface m_ui;
     fs::path m_dir;
+    std::vector<std::pair<std::string, std::string>> m_savedEnvironment;
 };
 
 QNCStratum* NodeAt(CQuarnelDoc& doc, size_t i)
@@ -807,12 +842,10 @@ TEST_F(DiagramFileTest, SaveIntoAMissingFolderFails)
     EXPECT_EQ(m_ui.m_boxes[0].text, target + " was not found.");
 }
 
-TEST_F(DiagramFileTest, LongChainSavesAndOpens)
+// A chain of n strata, one per level, each later than the next, each relation with a vertical
+// sub-relation: every body nests inside the one before. Labels are the prefix and the number.
+void MakeChain(CQuarnelDoc& doc, int n, const std::string& prefix)
 {
-    // 100,000 strata in one chain, one per level, each later than the next, each relation
-    // with a vertical sub-relation: every body nests inside the one before.
-    const int n = 100000;
-    CQuarnelDoc doc;
     doc.m_nWidth = 50;
     doc.m_nLevels = n;
     doc.m_aLevelHeight.assign(n, 2);
@@ -820,7 +853,7 @@ TEST_F(DiagramFileTest, LongChainSavesAndOpens)
     std::vector<QNCStratum*> strata;
     for (int i = 0; i < n; ++i) {
         auto* s = new QNCStratum(i, 0);
-        s->SetLabel("s" + std::to_string(i));
+        s->SetLabel(prefix + std::to_string(i));
         doc.NodeListInsert(doc.m_lstNodes.end(), s);
         strata.push_back(s);
     }
@@ -835,6 +868,15 @@ TEST_F(DiagramFileTest, LongChainSavesAndOpens)
         doc.SubRelationListAdd(s);
     }
     doc.RebuildLevelIndex();
+}
+
+TEST_F(DiagramFileTest, LongChainSavesAndOpens)
+{
+    // 100,000 strata in one chain, one per level, each later than the next, each relation
+    // with a vertical sub-relation: every body nests inside the one before.
+    const int n = 100000;
+    CQuarnelDoc doc;
+    MakeChain(doc, n, "s");
     std::string path = (m_dir / "chain.qn").string();
     ASSERT_TRUE(doc.OnSaveDocument(path));
 
@@ -846,6 +888,404 @@ TEST_F(DiagramFileTest, LongChainSavesAndOpens)
     EXPECT_EQ(opened.m_lstSubRelations.size(), size_t(n - 1));
     EXPECT_EQ(DynamicDowncast<QNCStratum>(opened.m_lstNodes.back())->m_strLabel, "s99999");
     EXPECT_EQ(StoreBytes(opened), ReadFile(path));
+}
+
+// ----- saves stopped part way, saves at the same time, links -----
+
+// Runs f in a child process, as a user without privileges when the tests run as root (root
+// may make files in any folder); its exit status, 128 + the signal when it was killed, 77 when
+// no other user could be taken.
+int InChildProcess(const std::function<int()>& f)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(77);
+        ::_exit(f());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// The write of the child processes: at most 7 bytes a call, as slow and network disks return,
+// and the process killed once g_nKillAt bytes have been written (the bytes before it written).
+size_t g_nKillAt = SIZE_MAX;
+size_t g_nWritten = 0;
+ssize_t WriteInPiecesUntilKilled(int fd, const void* pData, size_t nBytes)
+{
+    nBytes = std::min<size_t>(nBytes, 7);
+    if (g_nWritten + nBytes > g_nKillAt) {
+        if (g_nKillAt > g_nWritten)
+            (void)::write(fd, pData, g_nKillAt - g_nWritten);
+        ::raise(SIGKILL);
+    }
+    ssize_t n = ::write(fd, pData, nBytes);
+    if (n > 0)
+        g_nWritten += static_cast<size_t>(n);
+    return n;
+}
+
+// A write that takes at most 512 bytes a call.
+ssize_t WriteInSmallPieces(int fd, const void* pData, size_t nBytes) { return ::write(fd, pData, std::min<size_t>(nBytes, 512)); }
+
+// The kept copy a refusal names, or empty.
+std::string KeptCopyNamed(const std::string& message)
+{
+    const std::string head = "Unexpected file format.\nThe diagram as it was before a save that did not finish is kept in ";
+    if (message.compare(0, head.size(), head) != 0 || message.back() != '.')
+        return std::string();
+    return message.substr(head.size(), message.size() - head.size() - 1);
+}
+
+TEST_F(DiagramFileTest, SaveInPlaceStoppedAtAnyByteLosesNothing)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    const Bytes before = Fixture("equal-set.qn"), after = Fixture("small.qn");
+    const std::string target = (m_dir / "target.qn").string();
+    // The child first writes the kept copy (the old bytes), then the target.
+    enum Outcome { Old, Kept, New };
+    const struct
+    {
+        const char* name;
+        size_t killAt;
+        Outcome outcome;
+        bool nextInPlace;  // after Kept: whether the save that then finishes writes in place
+    } cases[] = {
+        {"at the first byte of the copy", 0, Old, false},
+        {"in the middle of the copy", before.size() / 2, Old, false},
+        {"after the copy, the target cut", before.size(), Kept, true},
+        {"in the middle of the target", before.size() + after.size() / 2, Kept, false},
+        {"one byte short", before.size() + after.size() - 1, Kept, true},
+        {"not at all", SIZE_MAX, New, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_boxes.clear();
+        for (const fs::path& kept : KeptCopies())
+            fs::remove(kept);
+        ::chmod(m_dir.c_str(), 0700);
+        WriteFile(target, before);
+        ::chmod(target.c_str(), 0666);
+        ::chmod(m_dir.c_str(), 0555);  // the folder takes no new file: the save writes in place
+        doc.SetModifiedFlag(true);
+        const size_t killAt = c.killAt;
+        const int status = InChildProcess([&] {
+            g_nKillAt = killAt;
+            QN_SetWriteFunction(WriteInPiecesUntilKilled);
+            return doc.OnSaveDocument(target) && m_ui.m_boxes.empty() ? 0 : 1;
+        });
+        ::chmod(m_dir.c_str(), 0700);
+        if (status == 77)
+            GTEST_SKIP() << "no unprivileged user to save as";
+        EXPECT_EQ(status, c.outcome == New ? 0 : 128 + SIGKILL);
+
+        m_ui.m_boxes.clear();
+        CQuarnelDoc reopened;
+        const bool opened = reopened.OnOpenDocument(target);
+        if (c.outcome != Kept) {
+            EXPECT_TRUE(opened);
+            EXPECT_TRUE(m_ui.m_boxes.empty());
+            EXPECT_EQ(ReadFile(target), c.outcome == Old ? before : after);
+            if (c.outcome == New) {
+                EXPECT_TRUE(KeptCopies().empty());
+            }
+            continue;
+        }
+        // The target does not open; the message names the copy, which opens as the old diagram.
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+        const std::string kept = KeptCopyNamed(m_ui.m_boxes[0].text);
+        ASSERT_FALSE(kept.empty()) << m_ui.m_boxes[0].text;
+        EXPECT_EQ(fs::path(kept).parent_path(), m_dir / "state" / "Varnix");
+        EXPECT_EQ(ReadFile(kept), before);
+        CQuarnelDoc old;
+        EXPECT_TRUE(old.OnOpenDocument(kept));
+        EXPECT_EQ(StoreBytes(old), before);
+
+        // The next save that finishes, in place or through a new file, leaves no copy behind.
+        if (c.nextInPlace) {
+            ::chmod(m_dir.c_str(), 0555);
+            EXPECT_EQ(InChildProcess([&] { return doc.OnSaveDocument(target) ? 0 : 1; }), 0);
+            ::chmod(m_dir.c_str(), 0700);
+        } else {
+            EXPECT_TRUE(doc.OnSaveDocument(target));
+        }
+        EXPECT_EQ(ReadFile(target), after);
+        EXPECT_TRUE(KeptCopies().empty());
+    }
+}
+
+TEST_F(DiagramFileTest, TheOldBytesAreKeptInTheTemporaryFolderOrTheSaveInPlaceIsRefused)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    const Bytes before = Fixture("equal-set.qn"), after = Fixture("small.qn");
+    const std::string target = (m_dir / "target.qn").string();
+    const std::string noFolder = Put("no-folder", {1});  // a file: no folder can be made in it
+    const std::string user = std::to_string(::geteuid() == 0 ? 65534 : ::getuid());
+    const struct
+    {
+        const char* name;
+        bool temporaryFolder;  // whether the temporary folder takes the copy
+    } cases[] = {
+        {"no state folder", true},
+        {"no folder at all", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir / "tmp" / ("quarnel-" + user));
+        WriteFile(target, before);
+        ::chmod(target.c_str(), 0666);
+        ::setenv("XDG_STATE_HOME", noFolder.c_str(), 1);
+        ::setenv("TMPDIR", c.temporaryFolder ? (m_dir / "tmp").c_str() : noFolder.c_str(), 1);
+        ::chmod(m_dir.c_str(), 0555);
+        const int status = InChildProcess([&] {
+            g_nKillAt = before.size() + after.size() / 2;
+            QN_SetWriteFunction(WriteInPiecesUntilKilled);
+            if (doc.OnSaveDocument(target))
+                return 0;
+            return m_ui.m_boxes.size() == 1 && m_ui.m_boxes[0].text == "Access to " + target + " was denied." ? 1 : 2;
+        });
+        if (status == 77)
+            GTEST_SKIP() << "no unprivileged user to save as";
+        if (!c.temporaryFolder) {
+            EXPECT_EQ(status, 1);  // refused, and the target is as it was
+            EXPECT_EQ(ReadFile(target), before);
+            continue;
+        }
+        EXPECT_EQ(status, 128 + SIGKILL);
+        // The user who saved finds the copy when the target does not open.
+        const std::string folder = (m_dir / "tmp" / ("quarnel-" + user)).string();
+        EXPECT_EQ(InChildProcess([&] {
+                      m_ui.m_boxes.clear();
+                      CQuarnelDoc reopened;
+                      if (reopened.OnOpenDocument(target) || m_ui.m_boxes.size() != 1)
+                          return 1;
+                      const std::string kept = KeptCopyNamed(m_ui.m_boxes[0].text);
+                      return QN_FolderOf(kept) == folder && ReadFile(kept) == before ? 0 : 2;
+                  }),
+                  0);
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);  // the folder is the user's alone
+    }
+    ::chmod(m_dir.c_str(), 0700);
+}
+
+// A write of at most 7 bytes a call that fails once, as a full disk, when g_nFailAt bytes have
+// been written.
+size_t g_nFailAt = SIZE_MAX;
+ssize_t WriteFailingOnce(int fd, const void* pData, size_t nBytes)
+{
+    nBytes = std::min<size_t>(nBytes, 7);
+    if (g_nWritten + nBytes > g_nFailAt) {
+        g_nFailAt = SIZE_MAX;
+        errno = ENOSPC;
+        return -1;
+    }
+    ssize_t n = ::write(fd, pData, nBytes);
+    if (n > 0)
+        g_nWritten += static_cast<size_t>(n);
+    return n;
+}
+
+TEST_F(DiagramFileTest, AFailedSaveInPlacePutsTheOldBytesBack)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    const Bytes before = Fixture("equal-set.qn");
+    const std::string target = Put("target.qn", before);
+    ::chmod(target.c_str(), 0666);
+    ::chmod(m_dir.c_str(), 0555);
+    doc.SetModifiedFlag(true);
+    const int status = InChildProcess([&] {
+        g_nFailAt = before.size() + 10;  // the copy is made, the target cut and partly written
+        QN_SetWriteFunction(WriteFailingOnce);
+        if (doc.OnSaveDocument(target))
+            return 1;
+        return m_ui.m_boxes.size() == 1 && m_ui.m_boxes[0].text == "Disk full while accessing " + target + "." ? 0 : 2;
+    });
+    ::chmod(m_dir.c_str(), 0700);
+    if (status == 77)
+        GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_TRUE(KeptCopies().empty());
+}
+
+TEST_F(DiagramFileTest, SaveInPlaceKilledAtRandomMomentsLosesNothing)
+{
+    // Two diagrams of about a megabyte, saved in place in turn by child processes killed at
+    // random moments of their save. Their writes return in pieces, as on slow and network disks.
+    CQuarnelDoc first, second;
+    MakeChain(first, 12000, "first ");
+    MakeChain(second, 12000, "second ");
+    const Bytes firstBytes = StoreBytes(first), secondBytes = StoreBytes(second);
+    const std::string target = (m_dir / "target.qn").string();
+    WriteFile(target, firstBytes);
+    ::chmod(target.c_str(), 0666);
+    ::chmod(m_dir.c_str(), 0555);
+
+    // How long one save takes, so that the kills fall in it.
+    auto start = std::chrono::steady_clock::now();
+    const int status = InChildProcess([&] {
+        QN_SetWriteFunction(WriteInSmallPieces);
+        return second.OnSaveDocument(target) ? 0 : 1;
+    });
+    const auto saveTime = std::chrono::steady_clock::now() - start;
+    if (status == 77)
+        GTEST_SKIP() << "no unprivileged user to save as";
+    ASSERT_EQ(status, 0);
+
+    std::mt19937 random(20270103);
+    Bytes current = secondBytes;  // what the target holds when the round begins
+    for (int round = 0; round < 16; ++round) {
+        CQuarnelDoc& doc = current == firstBytes ? second : first;
+        const Bytes& next = current == firstBytes ? secondBytes : firstBytes;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(77);
+            QN_SetWriteFunction(WriteInSmallPieces);
+            ::_exit(doc.OnSaveDocument(target) ? 0 : 1);
+        }
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(saveTime * std::uniform_real_distribution<double>(0.0, 1.2)(random));
+        ::kill(pid, SIGKILL);
+        int waitStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &waitStatus, 0), pid);
+
+        m_ui.m_boxes.clear();
+        CQuarnelDoc reopened;
+        if (reopened.OnOpenDocument(target)) {
+            const Bytes now = ReadFile(target);
+            EXPECT_TRUE(now == current || now == next) << "round " << round;
+            current = now;
+            continue;
+        }
+        // Torn: the copy holds the diagram the target held.
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u) << "round " << round;
+        const std::string kept = KeptCopyNamed(m_ui.m_boxes[0].text);
+        ASSERT_FALSE(kept.empty()) << m_ui.m_boxes[0].text;
+        EXPECT_EQ(ReadFile(kept), current) << "round " << round;
+        // The user puts the kept diagram back.
+        ::chmod(m_dir.c_str(), 0700);
+        WriteFile(target, current);
+        for (const fs::path& copy : KeptCopies())
+            fs::remove(copy);
+        ::chmod(m_dir.c_str(), 0555);
+    }
+    ::chmod(m_dir.c_str(), 0700);
+}
+
+// The write of a save that stops at its first write until it is told to go on.
+int g_nPausedTell = -1, g_nPausedWait = -1;
+ssize_t WriteAfterAPause(int fd, const void* pData, size_t nBytes)
+{
+    if (g_nPausedTell >= 0) {
+        char c = 0;
+        (void)::write(g_nPausedTell, &c, 1);
+        (void)::read(g_nPausedWait, &c, 1);
+        g_nPausedTell = -1;
+    }
+    return ::write(fd, pData, nBytes);
+}
+
+TEST_F(DiagramFileTest, TwoSavesOfOneFileAtOnceBothSucceed)
+{
+    CQuarnelDoc mine, theirs;
+    ASSERT_TRUE(Open(mine, Fixture("small.qn"), "mine.qn"));
+    ASSERT_TRUE(Open(theirs, Fixture("equal-set.qn"), "theirs.qn"));
+    const std::string target = Put("target.qn", {1, 2, 3});
+
+    // Another process is in the middle of writing its temporary file when this one saves
+    // (and cleans up after itself); then the other goes on.
+    int tell[2], wait[2];
+    ASSERT_EQ(::pipe(tell), 0);
+    ASSERT_EQ(::pipe(wait), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        g_nPausedTell = tell[1];
+        g_nPausedWait = wait[0];
+        QN_SetWriteFunction(WriteAfterAPause);
+        ::_exit(theirs.OnSaveDocument(target) && m_ui.m_boxes.empty() ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    char c = 0;
+    ASSERT_EQ(::read(tell[0], &c, 1), 1);
+    EXPECT_TRUE(mine.OnSaveDocument(target));
+    EXPECT_EQ(ReadFile(target), Fixture("small.qn"));
+    ASSERT_EQ(::write(wait[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(target), Fixture("equal-set.qn"));
+    EXPECT_EQ(FilesInFolder(), 3u);
+
+    // A save killed in the middle leaves its temporary file; the next save removes it.
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        g_nPausedTell = tell[1];
+        g_nPausedWait = wait[0];
+        QN_SetWriteFunction(WriteAfterAPause);
+        ::_exit(theirs.OnSaveDocument(target) ? 0 : 1);
+    }
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(::read(tell[0], &c, 1), 1);
+    ::kill(killed, SIGKILL);
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    EXPECT_EQ(FilesInFolder(), 4u);
+    EXPECT_TRUE(mine.OnSaveDocument(target));
+    EXPECT_EQ(FilesInFolder(), 3u);
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    for (int fd : {tell[0], tell[1], wait[0], wait[1]})
+        ::close(fd);
+}
+
+TEST_F(DiagramFileTest, SaveThroughALinkWritesWhereItLeadsAndRefusesLoops)
+{
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Fixture("small.qn"), "source.qn"));
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it leads to
+        const char* creates;                                      // the file the save makes, or none: refused
+    } cases[] = {
+        {"to a missing file", {{"link.qn", "made.qn"}}, "made.qn"},
+        {"by its full path", {{"link.qn", (m_dir / "made.qn").string()}}, "made.qn"},
+        {"through another link", {{"link.qn", "hop.qn"}, {"hop.qn", "made.qn"}}, "made.qn"},
+        {"to itself", {{"link.qn", "link.qn"}}, nullptr},
+        {"in a circle", {{"link.qn", "hop.qn"}, {"hop.qn", "link.qn"}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"link.qn", "hop.qn", "made.qn"})
+            fs::remove(m_dir / name);
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(to, m_dir / name);
+        m_ui.m_boxes.clear();
+        const std::string link = (m_dir / "link.qn").string();
+        const bool saved = doc.OnSaveDocument(link);
+        for (const auto& [name, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(m_dir / name)) << name;
+            EXPECT_EQ(fs::read_symlink(m_dir / name), to) << name;
+        }
+        if (c.creates) {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(m_ui.m_boxes.empty());
+            EXPECT_EQ(ReadFile(m_dir / c.creates), Fixture("small.qn"));
+            EXPECT_EQ(FilesInFolder(), c.links.size() + 2);
+        } else {
+            EXPECT_FALSE(saved);
+            ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+            EXPECT_EQ(m_ui.m_boxes[0].text, "Access to " + link + " was denied.");
+            EXPECT_EQ(FilesInFolder(), c.links.size() + 1);
+        }
+    }
 }
 
 }  // namespace
