@@ -177,6 +177,18 @@ constexpr PromptRange kPrompts[] = {
 
 QString Caption() { return QCoreApplication::applicationName(); }
 
+// Where the "What's This?" menu opens. A click asks for the window under the pointer: the
+// menu opens at the pointer. A request from the keyboard (Shift+F10, the menu key) names the
+// control with the focus, wherever the pointer is: the menu opens over that control.
+QPoint ContextMenuPosition(const QWidget* pWindow)
+{
+    const QPoint pointer = QCursor::pos();
+    if (!pWindow)
+        return pointer;
+    const QRect onScreen(pWindow->mapToGlobal(QPoint(0, 0)), pWindow->size());
+    return onScreen.contains(pointer) ? pointer : pWindow->mapToGlobal(pWindow->rect().center());
+}
+
 }  // namespace
 
 const char* const CHelpService::kContents = "index.html";
@@ -271,7 +283,7 @@ void CHelpService::WinHelp(QWidget* pWindow, unsigned nCommand, uint32_t nData, 
         if (pPairs && !pPairs->empty() && pPairs->front().second != 0) {
             QMenu menu(pWindow);
             QAction* whatsThis = menu.addAction(QCoreApplication::translate("CHelpService", "What's This?"));
-            if (menu.exec(QCursor::pos()) == whatsThis)
+            if (menu.exec(ContextMenuPosition(pWindow)) == whatsThis)
                 ShowTopic(pWindow, pPairs->front().second);
         }
         break;
