@@ -16,6 +16,7 @@
 #include "framework/CView.h"
 #include "framework/DialogControls.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Error.h"
 #include "printing/qt/CPrintMarginsPage.h"
 #include "printing/qt/CPrintPageInfoSetupSheet.h"
 #include "resources/QN_ResourceIds.h"
@@ -51,6 +52,41 @@ void RunSheet(const std::function<void()>& command, const std::function<void(QDi
 }
 
 }  // namespace
+
+// The Info dialog, the Diagram settings sheet and the Page Setup sheet belong to the main
+// window: the window manager keeps them above it, and they open centred over it.
+TEST_F(AppFixture, TheCoresDialogsOpenOverTheMainWindow)
+{
+    ASSERT_TRUE(Start());
+    Frame()->setGeometry(40, 30, 600, 480);
+    Frame()->show();
+    auto* doc = DynamicDowncast<CQuarnelDoc>(Docs().front()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Info", [doc] {
+             auto* error = new QN_Error(QN_ERR_IMPORT, 40013u);
+             error->m_pMessages = std::make_unique<std::list<std::string>>(std::list<std::string>{"a line"});
+             doc->SetError(error);
+             doc->ReportError(true);
+         }},
+        {"Diagram settings", [doc] { doc->OnLayoutSettings(); }},
+        {"Page Setup", [doc] { doc->OnFilePageSetup(); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        bool ran = false;
+        RunSheet(command, [&](QDialog& d) {
+            ran = true;
+            EXPECT_EQ(d.parentWidget(), Frame());
+            ASSERT_NE(d.windowHandle(), nullptr);
+            EXPECT_EQ(d.windowHandle()->transientParent(), Frame()->windowHandle());
+            const QPoint offset = d.frameGeometry().center() - Frame()->frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+            d.reject();
+        });
+        EXPECT_TRUE(ran);
+    }
+}
 
 TEST_F(AppFixture, OkInTheSettingsOrPageSetupSheetMarksTheDiagramModifiedWhenAValueChanged)
 {
