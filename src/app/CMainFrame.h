@@ -6,7 +6,9 @@
 // active or a print preview shows.
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <string>
 
@@ -52,6 +54,12 @@ public:
     // that lies on no screen gives the default rectangle.
     static CFramePlacement LoadPlacement();
     static void SavePlacement(const CFramePlacement& placement);
+    // The window's rectangle (without the window manager's frame) made to fit the screen's
+    // available area: no larger than the area less a frame of the given widths, and moved in
+    // where it sticks out. The frame may then stick out a little: a window manager moves a
+    // caption that starts above the screen down onto it, and the room kept for the frame lets
+    // the whole window follow. A rectangle that fits stays as it is.
+    static QRect FitToArea(const QRect& rect, const QRect& area, const QMargins& frame);
     // The show state (SW_...) a stored placement starts with.
     static int ShowStateOf(const CFramePlacement& placement);
     // The placement of the window now.
