@@ -171,6 +171,7 @@ inline constexpr unsigned IDS_PRINT_UNKNOWN_PRINTER = 5102; // %1 the name asked
 inline constexpr unsigned IDS_PRINT_MANY_PAGES = 5103;      // %1 the page count
 inline constexpr unsigned IDS_PRINT_NO_ROOM = 5104;         // %1 the paper, %2 x %3 its size in cm
 inline constexpr unsigned IDS_PRINT_NO_DEFAULT_PRINTER = 5105;
+inline constexpr unsigned IDS_PRINT_NO_PRINTER_DIRECT = 5106;  // -p and the print request: no dialog
 
 // Diagram settings.
 inline constexpr unsigned IDS_VALUE_CROSSINGS_REDUCTION = 6000;  // followed by "_%d" of the pass
@@ -266,6 +267,7 @@ inline constexpr unsigned IDS_FAILED_TO_SAVE_DOC = 61698;
 inline constexpr unsigned IDS_ASK_TO_SAVE = 61699;         // "Save changes to %1?", also its help id
 inline constexpr unsigned IDS_UNREG_DONE = 61708;          // the unregister switch's report
 inline constexpr unsigned IDS_UNREG_FAILURE = 61709;
+inline constexpr unsigned IDS_REQUEST_REFUSED = 61710;      // -dde with a request no instance takes
 inline constexpr unsigned IDS_PARSE_INT = 61712;
 inline constexpr unsigned IDS_PARSE_NUMBER = 61713;
 inline constexpr unsigned IDS_PARSE_INT_RANGE = 61714;

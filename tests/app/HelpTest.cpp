@@ -432,7 +432,7 @@ TEST_F(AppFixture, EveryHelpIdTheProgramAsksForOpensATopic)
                             IDS_ERR_REFLEXIVE_SELECT_OTHER, IDS_ERR_RELATION_TYPE_UNDEFINED, IDS_PARSE_NUMBER,
                             IDS_PARSE_NUMBER_RANGE, IDS_PARSE_INT_RANGE, IDS_UNEXPECTED_FILE_FORMAT,
                             IDS_FILE_ERR_DISK_FULL, IDS_PRINT_NO_PRINTER, IDS_PRINT_MANY_PAGES, IDS_PRINT_NO_ROOM,
-                            IDS_PRINT_NO_DEFAULT_PRINTER})
+                            IDS_PRINT_NO_DEFAULT_PRINTER, IDS_PRINT_NO_PRINTER_DIRECT, IDS_REQUEST_REFUSED})
         ids.insert(QN_PromptHelpId(prompt));
     ASSERT_GT(ids.size(), 150u);
     for (uint32_t id : ids) {

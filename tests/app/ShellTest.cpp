@@ -513,6 +513,51 @@ TEST_F(AppFixture, UnregisterWithEmbeddingReportsNothing)
     EXPECT_TRUE(m_ui.m_boxes.empty());
 }
 
+// A start that fails ends with status 1 after its message: a file that does not open, a text
+// dataset named as a diagram, and a -dde request that no instance takes (which must not leave
+// a hidden program waiting).
+TEST_F(AppFixture, AStartThatFailsEndsWithStatusOne)
+{
+    QTemporaryDir dir;
+    const std::string dataset = dir.filePath("data.lst").toStdString();
+    QFile f(QString::fromStdString(dataset));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A\n");
+    f.close();
+    const std::string missing = dir.filePath("missing.qn").toStdString();
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* message;  // the start of the one message shown
+    };
+    const Case cases[] = {
+        {{missing}, ""},
+        {{dataset}, ""},
+        {{"-dde", dir.filePath("line\nbreak.qn").toStdString()}, "The request cannot be passed on"},
+        {{"-dde", "/" + std::string(5000, 'a') + ".qn"}, "The request cannot be passed on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back().substr(0, 80));
+        m_pApp.reset();
+        m_pApp = std::make_unique<CQuarnelApp>();
+        m_pApp->m_bRegisterShellTypes = false;
+        m_ui.m_boxes.clear();
+        EXPECT_FALSE(Start(c.args));
+        EXPECT_EQ(m_pApp->m_nExitCode, 1);
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+        EXPECT_EQ(m_ui.m_boxes[0].text.rfind(c.message, 0), 0u) << m_ui.m_boxes[0].text;
+        EXPECT_TRUE(Docs().empty());
+        Exit();
+        EXPECT_EQ(m_pApp->ExitInstance(), 1);
+    }
+    // A start that works ends with 0.
+    m_pApp.reset();
+    m_pApp = std::make_unique<CQuarnelApp>();
+    m_pApp->m_bRegisterShellTypes = false;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pApp->m_nExitCode, 0);
+}
+
 TEST_F(AppFixture, ARequestOpensTheFileAndShowsAHiddenStart)
 {
     ASSERT_TRUE(Start({"-dde"}));
