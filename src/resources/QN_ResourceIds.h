@@ -49,6 +49,7 @@ inline constexpr unsigned IDS_PROGRESS_IMPORT_STRATA = 153;
 inline constexpr unsigned IDS_PROGRESS_IMPORT_RELATIONS = 154;
 inline constexpr unsigned IDS_PROGRESS_EXPORT = 156;
 inline constexpr unsigned IDS_DEFAULT_STRATUM_LABEL = 158;  // "stratum"
+inline constexpr unsigned IDS_DESKTOP_COMMENT = 159;        // the desktop entry's description of the program
 
 // Settings store.
 inline constexpr unsigned IDS_REGISTRY_KEY = 500;

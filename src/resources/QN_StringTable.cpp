@@ -24,6 +24,7 @@ const QN_StringEntry QN_StringTable[] = {
     {154, "Importing relations:"},
     {156, "Exporting strata and relations:"},
     {158, "stratum"},
+    {159, "Draw and lay out stratigraphic sequence diagrams"},
 
     // Settings store: registry key, sections and value names.
     {500, "Varnix"},

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -370,7 +372,8 @@ TEST(ShellIntegration, WritesTheEntryTheTypeAndTheIconsOnceAndRemovesExactlyThem
     e.open(QIODevice::ReadOnly);
     const QByteArray text = e.readAll();
     for (const char* line : {"Exec=\"/opt/quarnel app/quarnel\" -dde %f\n", "Icon=quarnel\n",
-                             "Categories=Graphics;Science;Education;\n", "MimeType=application/x-quarnel-document;\n",
+                             "Comment=Draw and lay out stratigraphic sequence diagrams\n",
+                             "Categories=Science;Geology;\n", "MimeType=application/x-quarnel-document;\n",
                              "Actions=print;printto;\n",
                              "[Desktop Action print]\nName=Print\nExec=\"/opt/quarnel app/quarnel\" -dde -p %f\n",
                              "[Desktop Action printto]\nName=Print To\nExec=\"/opt/quarnel app/quarnel\" -dde -pt %f\n"})
@@ -416,6 +419,26 @@ TEST(ShellIntegration, WritesTheEntryTheTypeAndTheIconsOnceAndRemovesExactlyThem
         EXPECT_FALSE(QFile::exists(icon)) << icon.toStdString();
     EXPECT_TRUE(QFile::exists(other.fileName()));
     EXPECT_TRUE(QFile::exists(otherIcon.fileName()));
+}
+
+// The desktop's own checker finds nothing to say about the entry: no error, and no hint (such
+// as more than one main category, which lists the program more than once).
+TEST(ShellIntegration, TheDesktopEntryPassesTheDesktopsChecker)
+{
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validate.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed (tools/install-deps installs it)";
+    QTemporaryDir dir;
+    QFile entry(dir.filePath(QStringLiteral("quarnel.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QByteArray::fromStdString(QN_ShellIntegration::DesktopEntryText("/usr/bin/quarnel")));
+    entry.close();
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::MergedChannels);
+    checker.start(validate, {entry.fileName()});
+    ASSERT_TRUE(checker.waitForFinished(30000));
+    EXPECT_EQ(checker.exitCode(), 0);
+    EXPECT_EQ(checker.readAll().toStdString(), "");
 }
 
 TEST_F(AppFixture, EveryWindowCarriesTheProgramsIcon)
