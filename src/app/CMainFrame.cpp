@@ -85,7 +85,10 @@ int CMainFrame::OnCreate()
         const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
         rect = FitToArea(rect, screen->availableGeometry(), QMargins(border, caption, border, border));
     }
-    setGeometry(rect);
+    // The stored corner is the frame's (the caption's top-left), as it is on the desktop the
+    // settings come from; the size is the window's own.
+    resize(rect.size());
+    move(rect.topLeft());
     if (CWinApp* app = AfxGetApp())
         app->m_nCmdShow = ShowStateOf(m_placement);
 
@@ -167,8 +170,8 @@ QRect CMainFrame::FitToArea(const QRect& rect, const QRect& area, const QMargins
 {
     const int width = std::max(1, std::min(rect.width(), area.width() - frame.left() - frame.right()));
     const int height = std::max(1, std::min(rect.height(), area.height() - frame.top() - frame.bottom()));
-    const int left = std::max(area.left(), std::min(rect.left(), area.right() + 1 - width));
-    const int top = std::max(area.top(), std::min(rect.top(), area.bottom() + 1 - height));
+    const int left = std::max(area.left(), std::min(rect.left(), area.right() + 1 - frame.left() - frame.right() - width));
+    const int top = std::max(area.top(), std::min(rect.top(), area.bottom() + 1 - frame.top() - frame.bottom() - height));
     return QRect(left, top, width, height);
 }
 
@@ -181,12 +184,50 @@ int CMainFrame::ShowStateOf(const CFramePlacement& placement)
     return SW_SHOWNORMAL;
 }
 
+void CMainFrame::moveEvent(QMoveEvent* pEvent)
+{
+    CMDIFrameWnd::moveEvent(pEvent);
+    NoteFrameOffset();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* pEvent)
+{
+    CMDIFrameWnd::resizeEvent(pEvent);
+    NoteFrameOffset();
+}
+
+void CMainFrame::showEvent(QShowEvent* pEvent)
+{
+    CMDIFrameWnd::showEvent(pEvent);
+    NoteFrameOffset();
+}
+
+void CMainFrame::NoteFrameOffset()
+{
+    // A maximised window may lose its borders: only the normal state shows the frame the
+    // normal rectangle has.
+    if (isVisible() && windowState() == Qt::WindowNoState)
+        m_ptFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
+}
+
+QPoint CMainFrame::FrameOffset() const
+{
+    if (isVisible() && windowState() == Qt::WindowNoState)
+        return geometry().topLeft() - frameGeometry().topLeft();
+    if (m_ptFrameOffset)
+        return *m_ptFrameOffset;
+    // Never shown normally (started maximised): the frame it has now is the best guess.
+    return isVisible() ? geometry().topLeft() - frameGeometry().topLeft() : QPoint();
+}
+
 CFramePlacement CMainFrame::GetPlacement() const
 {
     CFramePlacement placement;
     QRect normal = isVisible() || !normalGeometry().isEmpty() ? normalGeometry() : geometry();
     if (normal.isEmpty())
         normal = geometry();
+    // The stored corner is the frame's, where the next start puts it.
+    normal.moveTopLeft(normal.topLeft() - FrameOffset());
     placement.rcNormal = CRect(normal.x(), normal.y(), normal.x() + normal.width(), normal.y() + normal.height());
     Qt::WindowStates state = windowState();
     placement.bIconic = state.testFlag(Qt::WindowMinimized);

@@ -148,6 +148,10 @@ TEST_F(AppFixture, StartUpWithAnEmptySettingsFolderMakesOneEmptyDiagramAndExitWr
     EXPECT_TRUE(doc->m_lstNodes.empty());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Frame()->isVisible());
+    // The default placement, (10, 10) to (800, 600), as far left as the test's screen of 800
+    // pixels lets its frame go.
+    const CRect placement(Frame()->frameGeometry().left(), 10, Frame()->frameGeometry().left() + 790, 600);
+    EXPECT_LT(placement.left, 10);
     EXPECT_TRUE(Frame()->IsShowingDocumentMenu());
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - Quarn1"));
     // Nothing is written before the exit.
@@ -161,7 +165,7 @@ TEST_F(AppFixture, StartUpWithAnEmptySettingsFolderMakesOneEmptyDiagramAndExitWr
     EXPECT_EQ(Value(*stored, "Layout", "Grid"), "1");
     EXPECT_EQ(Value(*stored, "Layout", "Relation direction"), "1");
     EXPECT_EQ(Value(*stored, "Layout", "3dLook"), "1");
-    EXPECT_EQ(Value(*stored, "Layout", "MDIFramePos"), "0010 0010 0800 0600");
+    EXPECT_EQ(Value(*stored, "Layout", "MDIFramePos"), CMainFrame::FormatFramePos(placement));
     EXPECT_EQ(Value(*stored, "Layout", "MDIFrameIsIconic"), "0");
     EXPECT_EQ(Value(*stored, "Layout", "MDIFrameIsMaximazed"), "0");
     EXPECT_EQ(Value(*stored, "Colors", "Stratum rectangle colour"), "RGB(0,0,0)");
