@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QWhatsThis>
 
 #include "framework/CHelpService.h"
 #include "framework/DialogControls.h"
@@ -136,6 +137,8 @@ bool CExDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
             return true;
         }
         if (pEvent->type() == QEvent::WhatsThis) {
+            // One click, one topic: the help mode ends before the topic opens.
+            QWhatsThis::leaveWhatsThisMode();
             OnHelpInfo(ControlOf(w, this));
             return true;
         }

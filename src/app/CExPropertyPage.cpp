@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QWhatsThis>
 
 #include "app/CExDialog.h"
 #include "framework/CHelpService.h"
@@ -84,6 +85,8 @@ bool CExPropertyPage::eventFilter(QObject* pWatched, QEvent* pEvent)
             return true;
         }
         if (pEvent->type() == QEvent::WhatsThis) {
+            // One click, one topic: the help mode ends before the topic opens.
+            QWhatsThis::leaveWhatsThisMode();
             OnHelpInfo(CExDialog::ControlOf(w, this));
             return true;
         }

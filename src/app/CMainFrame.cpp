@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,7 +72,23 @@ int CMainFrame::OnCreate()
 
     m_placement = LoadPlacement();
     const CRect& r = m_placement.rcNormal;
-    setGeometry(r.left, r.top, r.Width(), r.Height());
+    // The stored or default rectangle is fitted to the screen it is on: at scale 2 the default
+    // 800 x 600 is larger than many screens, and a stored one may come from a larger screen.
+    QRect rect(r.left, r.top, r.Width(), r.Height());
+    QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        // The window manager's frame is not known before the window shows: a caption's height
+        // above and a border's width on the other sides is room enough.
+        const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        rect = FitToArea(rect, screen->availableGeometry(), QMargins(border, caption, border, border));
+    }
+    // The stored corner is the frame's (the caption's top-left), as it is on the desktop the
+    // settings come from; the size is the window's own.
+    resize(rect.size());
+    move(rect.topLeft());
     if (CWinApp* app = AfxGetApp())
         app->m_nCmdShow = ShowStateOf(m_placement);
 
@@ -148,6 +166,15 @@ void CMainFrame::SavePlacement(const CFramePlacement& placement)
     app->WriteProfileInt(layout, S(IDS_VALUE_FRAME_MAXIMIZED), placement.bMaximized ? 1 : 0);
 }
 
+QRect CMainFrame::FitToArea(const QRect& rect, const QRect& area, const QMargins& frame)
+{
+    const int width = std::max(1, std::min(rect.width(), area.width() - frame.left() - frame.right()));
+    const int height = std::max(1, std::min(rect.height(), area.height() - frame.top() - frame.bottom()));
+    const int left = std::max(area.left(), std::min(rect.left(), area.right() + 1 - frame.left() - frame.right() - width));
+    const int top = std::max(area.top(), std::min(rect.top(), area.bottom() + 1 - frame.top() - frame.bottom() - height));
+    return QRect(left, top, width, height);
+}
+
 int CMainFrame::ShowStateOf(const CFramePlacement& placement)
 {
     if (placement.bIconic)
@@ -157,12 +184,50 @@ int CMainFrame::ShowStateOf(const CFramePlacement& placement)
     return SW_SHOWNORMAL;
 }
 
+void CMainFrame::moveEvent(QMoveEvent* pEvent)
+{
+    CMDIFrameWnd::moveEvent(pEvent);
+    NoteFrameOffset();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* pEvent)
+{
+    CMDIFrameWnd::resizeEvent(pEvent);
+    NoteFrameOffset();
+}
+
+void CMainFrame::showEvent(QShowEvent* pEvent)
+{
+    CMDIFrameWnd::showEvent(pEvent);
+    NoteFrameOffset();
+}
+
+void CMainFrame::NoteFrameOffset()
+{
+    // A maximised window may lose its borders: only the normal state shows the frame the
+    // normal rectangle has.
+    if (isVisible() && windowState() == Qt::WindowNoState)
+        m_ptFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
+}
+
+QPoint CMainFrame::FrameOffset() const
+{
+    if (isVisible() && windowState() == Qt::WindowNoState)
+        return geometry().topLeft() - frameGeometry().topLeft();
+    if (m_ptFrameOffset)
+        return *m_ptFrameOffset;
+    // Never shown normally (started maximised): the frame it has now is the best guess.
+    return isVisible() ? geometry().topLeft() - frameGeometry().topLeft() : QPoint();
+}
+
 CFramePlacement CMainFrame::GetPlacement() const
 {
     CFramePlacement placement;
     QRect normal = isVisible() || !normalGeometry().isEmpty() ? normalGeometry() : geometry();
     if (normal.isEmpty())
         normal = geometry();
+    // The stored corner is the frame's, where the next start puts it.
+    normal.moveTopLeft(normal.topLeft() - FrameOffset());
     placement.rcNormal = CRect(normal.x(), normal.y(), normal.x() + normal.width(), normal.y() + normal.height());
     Qt::WindowStates state = windowState();
     placement.bIconic = state.testFlag(Qt::WindowMinimized);

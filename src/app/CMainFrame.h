@@ -6,8 +6,11 @@
 // active or a print preview shows.
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/CMDIFrameWnd.h"
@@ -52,6 +55,11 @@ public:
     // that lies on no screen gives the default rectangle.
     static CFramePlacement LoadPlacement();
     static void SavePlacement(const CFramePlacement& placement);
+    // The window's rectangle (top-left the frame's, size the window's own, without the window
+    // manager's frame) made to fit the screen's available area with a frame of the given widths
+    // around it: no larger than the area less the frame, and moved in where the frame would
+    // stick out. A rectangle that fits stays as it is.
+    static QRect FitToArea(const QRect& rect, const QRect& area, const QMargins& frame);
     // The show state (SW_...) a stored placement starts with.
     static int ShowStateOf(const CFramePlacement& placement);
     // The placement of the window now.
@@ -71,11 +79,19 @@ public:
 protected:
     int OnCreate() override;
     void OnDestroy() override;
+    void moveEvent(QMoveEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
     CMainStatusBar* m_wndStatusBar = nullptr;
     CToolBar* m_wndToolBar = nullptr;
     QPointer<QWidget> m_pFindWindow;
     CFramePlacement m_placement;
+    // From the window's top-left to its frame's, while the window is shown normally: the stored
+    // rectangle starts at the frame (none where there is no frame, as offscreen).
+    std::optional<QPoint> m_ptFrameOffset;
+    void NoteFrameOffset();
+    QPoint FrameOffset() const;
     bool m_bPrintPreview = false;
 };

@@ -117,8 +117,10 @@ bool CQuarnelApp::InitInstance()
     // 8. The main window with toolbar and status bar, its placement restored.
     auto* frame = new CMainFrame;
     m_pMainWnd = frame;
-    if (!frame->LoadFrame(IDR_MAINFRAME, IDR_QUARNTYPE))
+    if (!frame->LoadFrame(IDR_MAINFRAME, IDR_QUARNTYPE)) {
+        m_nExitCode = 1;
         return false;
+    }
     // 9. Dropped files, requests from the shell and other starts, the document type's
     // registration (not for a start that is to remove it).
     m_cmdInfo = CQuarnelCommandLineInfo();

@@ -105,15 +105,16 @@ std::string QN_ShellIntegration::DesktopEntryText(const std::string& exePath)
     if (exe.empty())
         return std::string();
     std::string name = QN_FromCp1252(QN_LoadString(IDS_MAINFRAME_TITLE)).toStdString();
-    std::string typeName = QN_FromCp1252(QN_LoadString(IDR_QUARNTYPE)).section(QLatin1Char('\n'), 6, 6).toStdString();
+    std::string comment = QN_FromCp1252(QN_LoadString(IDS_DESKTOP_COMMENT)).toStdString();
     std::string text;
     text += "[Desktop Entry]\n";
     text += "Type=Application\n";
     text += "Name=" + name + "\n";
-    text += "Comment=" + typeName + "\n";
+    text += "Comment=" + comment + "\n";
     text += "Exec=" + exe + " -dde %f\n";
     text += "Icon=" + std::string(QN_APP_ICON_NAME) + "\n";
-    text += "Categories=Graphics;Science;Education;\n";
+    // One main category, so that menus list the program once; Geology places it within it.
+    text += "Categories=Science;Geology;\n";
     text += "MimeType=" + std::string(MimeType) + ";\n";
     text += "Terminal=false\n";
     text += "Actions=print;printto;\n";

@@ -55,10 +55,16 @@ bool CQuarnelApp::ProcessShellCommand(CQuarnelCommandLineInfo& info)
     case CQuarnelCommandLineInfo::FileNew:
         // A new diagram that cannot be made does not end the program.
         OnFileNew();
+        if (!m_pMainWnd)
+            m_nExitCode = 1;
         return m_pMainWnd != nullptr;
 
     case CQuarnelCommandLineInfo::FileOpen:
-        return OpenDocumentFile(info.m_strFileName) != nullptr;
+        // A file that does not open (a message said why) ends the start with a failure status.
+        if (OpenDocumentFile(info.m_strFileName) != nullptr)
+            return true;
+        m_nExitCode = 1;
+        return false;
 
     case CQuarnelCommandLineInfo::FilePrint:
     case CQuarnelCommandLineInfo::FilePrintTo:
@@ -75,6 +81,14 @@ bool CQuarnelApp::ProcessShellCommand(CQuarnelCommandLineInfo& info)
         m_nCmdShow = SW_HIDE;
         std::string request = info.GetShellRequest();
         if (!request.empty()) {
+            // A request that no instance takes (a control character in the file name, a name
+            // too long) leaves nothing to wait for: say why and end with a failure status
+            // rather than stay hidden.
+            if (!QN_ShellRequest::Parse(request)) {
+                AfxMessageBox(IDS_REQUEST_REFUSED, MB_OK | MB_ICONEXCLAMATION);
+                m_nExitCode = 1;
+                return false;
+            }
             OnShellRequest(request);
             // A start that only printed ends.
             if (info.m_bPrint || info.m_bPrintTo)
@@ -93,6 +107,8 @@ bool CQuarnelApp::ProcessShellCommand(CQuarnelCommandLineInfo& info)
         }
         if (!info.m_bRunEmbedded)
             AfxMessageBox(ok ? IDS_UNREG_DONE : IDS_UNREG_FAILURE, MB_OK | MB_ICONINFORMATION, 0);
+        if (!ok)
+            m_nExitCode = 1;
         return false;
     }
     }

@@ -70,8 +70,16 @@ void CConRelationDialog::OnTimer(int)
 {
     const bool any = m_pMembers->count() > 0;
     QListWidgetItem* item = m_pMembers->currentItem();
-    m_pDeleteAll->setEnabled(any);
-    m_pDeleteStratum->setEnabled(any && item && item->isSelected());
+    // A button that goes grey while it has the focus (it has just done its work) hands the
+    // focus to the list: Qt would pass it on to the next button, and the next Enter, meant
+    // for OK, would press "Delete all strata".
+    auto enable = [this](QPushButton* button, bool on) {
+        if (!on && button->hasFocus())
+            m_pMembers->setFocus(Qt::OtherFocusReason);
+        button->setEnabled(on);
+    };
+    enable(m_pDeleteAll, any);
+    enable(m_pDeleteStratum, any && item && item->isSelected());
 }
 
 void CConRelationDialog::OnDeleteStratum()

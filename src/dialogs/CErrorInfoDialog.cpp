@@ -15,26 +15,6 @@
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
-namespace {
-
-// The template's two "%s" in turn replaced by the two texts.
-std::string FormatTwo(const std::string& templ, const std::string& first, const std::string& second)
-{
-    std::string out;
-    int used = 0;
-    for (size_t i = 0; i < templ.size(); ++i) {
-        if (templ[i] == '%' && i + 1 < templ.size() && templ[i + 1] == 's' && used < 2) {
-            out += used++ == 0 ? first : second;
-            ++i;
-        } else {
-            out += templ[i];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 CErrorInfoDialog::CErrorInfoDialog(CQuarnelDoc& doc, QWidget* pParent) : CExDialog(IDD_ERROR_INFO, pParent), m_doc(doc)
 {
 }
@@ -42,20 +22,9 @@ CErrorInfoDialog::CErrorInfoDialog(CQuarnelDoc& doc, QWidget* pParent) : CExDial
 std::string CErrorInfoDialog::FormatDetails(QN_Error& error)
 {
     std::string details;
-    if (error.m_nKind == QN_ERR_CYCLE && error.m_pCycleLabels && error.m_pLinkKinds) {
-        // Only the labels recorded with the report are read: the strata may be gone since.
-        auto label = error.m_pCycleLabels->begin();
-        for (char kind : *error.m_pLinkKinds) {
-            if (label == error.m_pCycleLabels->end())
-                break;
-            auto next = std::next(label);
-            if (next == error.m_pCycleLabels->end())
-                break;
-            unsigned id = kind == 'l' ? IDS_CYCLE_LATER : kind == 'c' ? IDS_CYCLE_CONTEMPORARY : kind == 'e' ? IDS_CYCLE_EQUAL : 0;
-            if (id != 0)
-                details += FormatTwo(QN_LoadString(id), *label, *next) + "\r\n";
-            label = next;
-        }
+    if (error.m_nKind == QN_ERR_CYCLE) {
+        for (const std::string& sentence : error.CycleSentences())
+            details += sentence + "\r\n";
     } else if (error.m_nKind == QN_ERR_IMPORT && error.m_pMessages) {
         while (!error.m_pMessages->empty()) {
             std::string line = std::move(error.m_pMessages->front());

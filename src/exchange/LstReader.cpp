@@ -17,6 +17,7 @@
 #include "exchange/LstLineReader.h"
 #include "exchange/QN_Progress.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Error.h"
 #include "resources/QN_Strings.h"
 
 namespace {
@@ -222,8 +223,14 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
         DeleteError();
         m_bRecordUndo = true;
         CObject* pResult = CreateRelation(nType, pA, pB);
-        if (!pResult && PeekError())
-            messages.push_back(PeekError()->m_strMessage);
+        if (!pResult && PeekError()) {
+            // A cycle names its strata, as the Info dialog of an interactive refusal does.
+            std::string message = PeekError()->m_strMessage;
+            if (PeekError()->m_nKind == QN_ERR_CYCLE)
+                for (const std::string& sentence : PeekError()->CycleSentences())
+                    message += "\r\n" + sentence;
+            messages.push_back(std::move(message));
+        }
         ClearUndo();
         m_bRecordUndo = false;
         return pResult;

@@ -165,17 +165,30 @@ constexpr PromptRange kPrompts[] = {
     {IDS_EXPORT_NO_VIEW, IDS_EXPORT_CANCEL, "messages.html#export"},
     {IDS_FILE_DETAIL_ARCHIVE_GENERIC, IDS_FILE_DETAIL_ACCESS_SAVING, "messages.html#files"},
     {HID_MSG_UNDO_REDO_FAILED, IDS_REDO_FAILED, "messages.html#undo"},
-    {IDS_PRINT_NO_PRINTER, IDS_PRINT_NO_DEFAULT_PRINTER, "printing.html#messages"},
+    {IDS_PRINT_NO_PRINTER, IDS_PRINT_NO_PRINTER_DIRECT, "printing.html#messages"},
     {IDS_ERR_RELATION_LATER_EXISTS, IDS_ERR_SAME_LEVEL_NOT_NEIGHBOURS, "messages.html#editing"},
     {IDS_CYCLE_LATER, IDS_ERR_IMPORT_STRATUM_FAILED, "messages.html#editing"},
     {IDS_FAILED_TO_OPEN_DOC, IDS_ASK_TO_SAVE, "messages.html#files"},
     {IDS_UNREG_DONE, IDS_UNREG_FAILURE, "messages.html#unregister"},
+    {IDS_REQUEST_REFUSED, IDS_REQUEST_REFUSED, "messages.html#request"},
     {IDS_PARSE_INT, IDS_PARSE_UINT, "messages.html#numbers"},
     {IDS_UNEXPECTED_FILE_FORMAT, IDS_UNEXPECTED_FILE_FORMAT, "messages.html#files"},
     {IDS_FILE_ERR_GENERIC, IDS_FILE_ERR_END_OF_FILE, "messages.html#files"},
 };
 
 QString Caption() { return QCoreApplication::applicationName(); }
+
+// Where the "What's This?" menu opens. A click asks for the window under the pointer: the
+// menu opens at the pointer. A request from the keyboard (Shift+F10, the menu key) names the
+// control with the focus, wherever the pointer is: the menu opens over that control.
+QPoint ContextMenuPosition(const QWidget* pWindow)
+{
+    const QPoint pointer = QCursor::pos();
+    if (!pWindow)
+        return pointer;
+    const QRect onScreen(pWindow->mapToGlobal(QPoint(0, 0)), pWindow->size());
+    return onScreen.contains(pointer) ? pointer : pWindow->mapToGlobal(pWindow->rect().center());
+}
 
 }  // namespace
 
@@ -271,7 +284,7 @@ void CHelpService::WinHelp(QWidget* pWindow, unsigned nCommand, uint32_t nData, 
         if (pPairs && !pPairs->empty() && pPairs->front().second != 0) {
             QMenu menu(pWindow);
             QAction* whatsThis = menu.addAction(QCoreApplication::translate("CHelpService", "What's This?"));
-            if (menu.exec(QCursor::pos()) == whatsThis)
+            if (menu.exec(ContextMenuPosition(pWindow)) == whatsThis)
                 ShowTopic(pWindow, pPairs->front().second);
         }
         break;

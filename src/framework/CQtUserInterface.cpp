@@ -7,6 +7,8 @@
 
 #include "dialogs/CErrorInfoDialog.h"
 #include "framework/CHelpService.h"
+#include "framework/CMDIFrameWnd.h"
+#include "framework/CWinApp.h"
 #include "framework/Cp1252.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_Error.h"
@@ -34,6 +36,19 @@ public:
 private:
     unsigned m_helpId;
 };
+
+// The window the core's dialogs belong to: the modal dialog in front when the request comes
+// from one (Stratum Info's OK), else the program's main window. The dialog opens centred over
+// it, and the window manager keeps it above it (and above the navigator, a tool window of the
+// main window).
+QWidget* DialogOwner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
+        return app->m_pMainWnd;
+    return QApplication::activeWindow();
+}
 
 }  // namespace
 
@@ -93,7 +108,7 @@ int CQtUserInterface::ShowErrorInfo(CQuarnelDoc& doc)
 {
     if (m_showErrorInfo)
         return m_showErrorInfo(doc);
-    CErrorInfoDialog dlg(doc, nullptr);
+    CErrorInfoDialog dlg(doc, DialogOwner());
     return dlg.DoModal();
 }
 
@@ -113,7 +128,7 @@ bool CQtUserInterface::EditDiagramProperties(CDiagramProperties& props)
 {
     if (m_editDiagramProperties)
         return m_editDiagramProperties(props);
-    CDiagramPropertiesSetupSheet sheet(IDS_DIAGRAM_SETTINGS_CAPTION, props, nullptr, 0);
+    CDiagramPropertiesSetupSheet sheet(IDS_DIAGRAM_SETTINGS_CAPTION, props, DialogOwner(), 0);
     return sheet.DoModal() == IDOK;
 }
 
@@ -121,6 +136,6 @@ bool CQtUserInterface::EditPageSetup(CPrintPageInfo& info)
 {
     if (m_editPageSetup)
         return m_editPageSetup(info);
-    CPrintPageInfoSetupSheet sheet(IDS_SECTION_PAGE_SETUP, &info, nullptr, 0);
+    CPrintPageInfoSetupSheet sheet(IDS_SECTION_PAGE_SETUP, &info, DialogOwner(), 0);
     return sheet.DoModal() == IDOK;
 }

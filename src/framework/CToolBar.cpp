@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QWhatsThis>
 
 #include "framework/CHelpService.h"
 #include "framework/CMDIFrameWnd.h"
@@ -53,8 +54,12 @@ bool CToolBar::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pEvent->type() == QEvent::QueryWhatsThis || pEvent->type() == QEvent::WhatsThis) {
         unsigned id = pWatched->property("commandId").toUInt();
         if (id != 0) {
-            if (pEvent->type() == QEvent::WhatsThis)
+            if (pEvent->type() == QEvent::WhatsThis) {
+                // One click, one topic: the help mode ends before the topic opens, so that
+                // the next click works again (and a box about a missing page takes clicks).
+                QWhatsThis::leaveWhatsThisMode();
                 CHelpService::Get().WinHelp(this, HELP_CONTEXT, QN_CommandHelpId(id));
+            }
             pEvent->accept();
             return true;
         }

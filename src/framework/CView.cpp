@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWhatsThis>
 
 #include "framework/CDocumentHost.h"
 #include "framework/CHelpService.h"
@@ -61,6 +62,8 @@ bool CView::event(QEvent* pEvent)
         return true;
     }
     if (pEvent->type() == QEvent::WhatsThis) {
+        // One click, one topic (see CToolBar::eventFilter).
+        QWhatsThis::leaveWhatsThisMode();
         CMDIChildWnd* frame = GetParentFrame();
         CHelpService::Get().WinHelp(this, HELP_CONTEXT, QN_ResourceHelpId(frame ? frame->GetResourceId() : IDR_MAINFRAME));
         pEvent->accept();

@@ -1,9 +1,32 @@
 #include "model/QN_Error.h"
 
+#include <iterator>
+
 #include "model/QNCStratum.h"
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 IMPLEMENT_DYNAMIC(QN_Error, CObject)
+
+namespace {
+
+// The template's two "%s" in turn replaced by the two texts.
+std::string FormatTwo(const std::string& templ, const std::string& first, const std::string& second)
+{
+    std::string out;
+    int used = 0;
+    for (size_t i = 0; i < templ.size(); ++i) {
+        if (templ[i] == '%' && i + 1 < templ.size() && templ[i + 1] == 's' && used < 2) {
+            out += used++ == 0 ? first : second;
+            ++i;
+        } else {
+            out += templ[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 QN_Error::QN_Error(int32_t nKind, const std::string& text) : m_nKind(nKind), m_strMessage(text) {}
 
@@ -24,4 +47,25 @@ void QN_Error::AddLinkKind(char kind)
     if (!m_pLinkKinds)
         m_pLinkKinds = std::make_unique<std::list<char>>();
     m_pLinkKinds->push_back(kind);
+}
+
+std::vector<std::string> QN_Error::CycleSentences() const
+{
+    std::vector<std::string> sentences;
+    if (!m_pCycleLabels || !m_pLinkKinds)
+        return sentences;
+    // Only the labels recorded with the report are read: the strata may be gone since.
+    auto label = m_pCycleLabels->begin();
+    for (char kind : *m_pLinkKinds) {
+        if (label == m_pCycleLabels->end())
+            break;
+        auto next = std::next(label);
+        if (next == m_pCycleLabels->end())
+            break;
+        unsigned id = kind == 'l' ? IDS_CYCLE_LATER : kind == 'c' ? IDS_CYCLE_CONTEMPORARY : kind == 'e' ? IDS_CYCLE_EQUAL : 0;
+        if (id != 0)
+            sentences.push_back(FormatTwo(QN_LoadString(id), *label, *next));
+        label = next;
+    }
+    return sentences;
 }

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/CObject.h"
 
@@ -32,6 +33,9 @@ public:
     // report can still be shown after the strata were freed.
     void AddCycleStratum(QNCStratum* pStratum);
     void AddLinkKind(char kind);
+    // Kind 5: one sentence per step of the cycle, from the recorded labels ("Stratum 'A' is
+    // later than stratum 'B'"); a step of link kind '?' gives none.
+    std::vector<std::string> CycleSentences() const;
 
     int32_t m_nKind;
     std::string m_strMessage;

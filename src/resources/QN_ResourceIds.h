@@ -49,6 +49,7 @@ inline constexpr unsigned IDS_PROGRESS_IMPORT_STRATA = 153;
 inline constexpr unsigned IDS_PROGRESS_IMPORT_RELATIONS = 154;
 inline constexpr unsigned IDS_PROGRESS_EXPORT = 156;
 inline constexpr unsigned IDS_DEFAULT_STRATUM_LABEL = 158;  // "stratum"
+inline constexpr unsigned IDS_DESKTOP_COMMENT = 159;        // the desktop entry's description of the program
 
 // Settings store.
 inline constexpr unsigned IDS_REGISTRY_KEY = 500;
@@ -171,6 +172,7 @@ inline constexpr unsigned IDS_PRINT_UNKNOWN_PRINTER = 5102; // %1 the name asked
 inline constexpr unsigned IDS_PRINT_MANY_PAGES = 5103;      // %1 the page count
 inline constexpr unsigned IDS_PRINT_NO_ROOM = 5104;         // %1 the paper, %2 x %3 its size in cm
 inline constexpr unsigned IDS_PRINT_NO_DEFAULT_PRINTER = 5105;
+inline constexpr unsigned IDS_PRINT_NO_PRINTER_DIRECT = 5106;  // -p and the print request: no dialog
 
 // Diagram settings.
 inline constexpr unsigned IDS_VALUE_CROSSINGS_REDUCTION = 6000;  // followed by "_%d" of the pass
@@ -267,6 +269,7 @@ inline constexpr unsigned IDS_ASK_TO_SAVE = 61699;         // "Save changes to %
 inline constexpr unsigned IDS_UNREG_DONE = 61708;          // the unregister switch's report
 inline constexpr unsigned IDS_UNREG_FAILURE = 61709;
 inline constexpr unsigned IDS_SETTINGS_NOT_SAVED = 61710;  // the settings file could not be read at start-up
+inline constexpr unsigned IDS_REQUEST_REFUSED = 61711;      // -dde with a request no instance takes
 inline constexpr unsigned IDS_PARSE_INT = 61712;
 inline constexpr unsigned IDS_PARSE_NUMBER = 61713;
 inline constexpr unsigned IDS_PARSE_INT_RANGE = 61714;

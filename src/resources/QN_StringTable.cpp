@@ -24,6 +24,7 @@ const QN_StringEntry QN_StringTable[] = {
     {154, "Importing relations:"},
     {156, "Exporting strata and relations:"},
     {158, "stratum"},
+    {159, "Draw and lay out stratigraphic sequence diagrams"},
 
     // Settings store: registry key, sections and value names.
     {500, "Varnix"},
@@ -145,6 +146,7 @@ const QN_StringEntry QN_StringTable[] = {
     {5103, "The diagram prints on %1 pages. Do you want to print all of them?"},
     {5104, "The page margins leave no room for the diagram on the %1 paper (%2 x %3 cm): the left and right margins together must be less than its width, the top and bottom margins together less than its height."},
     {5105, "No printer is chosen as the default printer. Choose one in the print dialog, or name it on the command line with -pt."},
+    {5106, "No printer is installed, so the diagram cannot be printed from the command line. Install a printer, or open the diagram (quarnel FILE) and choose \"Print to File (PDF)\" in File > Print."},
 
     // Diagram settings: registry value names, heuristics dialog texts, the sheet's caption.
     {6000, "crossings reduction"},
@@ -283,6 +285,7 @@ const QN_StringEntry QN_StringTable[] = {
     {61708, "The file-type registration and the settings file have been removed."},
     {61709, "Not all of the file-type registration or the settings file could be removed."},
     {61710, "The settings file %1 cannot be read.\nSettings will not be saved this session."},
+    {61711, "The request cannot be passed on: the file name holds a control character (a line break or a tab, for instance) or is longer than 4096 bytes."},
     {61712, "Please enter an integer."},
     {61713, "Please enter a number."},
     {61714, "Please enter an integer between %1 and %2."},

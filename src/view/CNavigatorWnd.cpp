@@ -29,8 +29,12 @@ CNavigatorWnd::~CNavigatorWnd()
 
 bool CNavigatorWnd::Create(int left, int top, int right, int bottom)
 {
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A tool window of the view's main window: the window manager keeps it above that window
+    // but not above the program's dialogs or other programs' windows.
+    QWidget* owner = m_pView->window();
+    setParent(owner == this ? nullptr : owner,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowCloseButtonHint);
     // The window's caption (a window title, not a string of the string table).
     setWindowTitle(QStringLiteral("Navigator aid window"));
     setCursor(Qt::ArrowCursor);
@@ -47,10 +51,26 @@ bool CNavigatorWnd::Create(int left, int top, int right, int bottom)
 
 void CNavigatorWnd::CenterOnScreen()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    QScreen* screen = m_pView->window()->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QPoint at = area.center() - QPoint(width() / 2, height() / 2);
+    // The navigator of another view does not hide this one: each further one opens a caption's
+    // height further down and to the right, as long as it stays on the screen.
+    const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    auto taken = [this, step](QPoint p) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && qobject_cast<CNavigatorWnd*>(w) && w->isVisible() && std::abs(w->x() - p.x()) < step / 2 &&
+                std::abs(w->y() - p.y()) < step / 2)
+                return true;
+        return false;
+    };
+    while (taken(at) && area.contains(QRect(at + QPoint(step, step), size())))
+        at += QPoint(step, step);
+    move(at);
 }
 
 CPoint CNavigatorWnd::ToLogical(CPoint pt) const

@@ -1,5 +1,5 @@
-// CNavigatorWnd: the small always-on-top tool window that shows one view's whole diagram
-// scaled to fit, with a red frame on the part the view shows. Dragging the frame scrolls the
+// CNavigatorWnd: the small tool window of the main window that shows one view's whole
+// diagram scaled to fit, with a red frame on the part the view shows. Dragging the frame scrolls the
 // view there (on release, or while it moves when the view asks for that). It draws nothing of
 // its own but the frame: the view paints the diagram in its navigator drawing mode.
 #pragma once
@@ -21,6 +21,7 @@ public:
 
     // Makes the window at (left, top) with the given client size; false when it could not be made.
     bool Create(int left, int top, int right, int bottom);
+    // Centred on the main window's screen, a step aside from another view's navigator there.
     void CenterOnScreen();
     // A new visible area of the view (logical units), kept inside the diagram.
     void SetViewRect(const CRect& rc);

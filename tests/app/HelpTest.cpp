@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 #include <optional>
 #include <set>
 
@@ -212,6 +214,50 @@ TEST_F(AppFixture, PagesSetTheirHelpIdsAndSheetsHideTheirHelpButton)
     sheet.reject();
 }
 
+// Shift+F10 on a page opens the "What's This?" menu over the focused control, wherever the
+// pointer is; a right click opens it at the pointer.
+TEST_F(AppFixture, TheWhatsThisMenuOpensAtTheFocusedControlFromTheKeyboard)
+{
+    RelationsLikePage page;
+    CExPropertySheet sheet(IDS_DIAGRAM_SETTINGS_CAPTION, nullptr);
+    sheet.AddPage(&page);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    page.caption->setFocusPolicy(Qt::StrongFocus);
+    page.caption->setFocus();
+    const QRect caption(page.caption->mapToGlobal(QPoint(0, 0)), page.caption->size());
+
+    CHelpService service;  // the program's own, which shows the menu
+    CHelpService* previous = CHelpService::Install(&service);
+    std::optional<QPoint> menuAt;
+    auto closeMenu = [&menuAt] {
+        QTimer::singleShot(0, [&menuAt] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                menuAt = menu->pos();
+                menu->close();
+            }
+        });
+    };
+    const QPoint far = sheet.geometry().bottomRight() + QPoint(40, 40);
+    QCursor::setPos(far);
+    closeMenu();
+    QTest::keyClick(page.caption, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(menuAt.has_value());
+    EXPECT_TRUE(caption.contains(*menuAt)) << menuAt->x() << "," << menuAt->y();
+
+    // A right click on the page (on the caption's right end): at the pointer.
+    menuAt.reset();
+    const QPoint onPage = caption.topRight() + QPoint(-2, 2);
+    QCursor::setPos(onPage);
+    closeMenu();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, page.mapFromGlobal(onPage), onPage);
+    QCoreApplication::sendEvent(&page, &click);
+    ASSERT_TRUE(menuAt.has_value());
+    EXPECT_EQ(*menuAt, onPage);
+    CHelpService::Install(previous);
+    sheet.reject();
+}
+
 TEST_F(AppFixture, HelpCommandsOfTheMainWindow)
 {
     ASSERT_TRUE(Start());
@@ -234,6 +280,50 @@ TEST_F(AppFixture, HelpCommandsOfTheMainWindow)
     EXPECT_EQ(m_help.m_calls[0].data, QN_ResourceHelpId(IDR_QUARNTYPE));  // a diagram window is active
     EXPECT_EQ(m_help.m_calls[1].command, unsigned(HELP_FINDER));
     EXPECT_EQ(m_help.m_calls[2].command, unsigned(HELP_INDEX));
+}
+
+// Shift+F1 and one click: that click asks for its topic, and the help mode is over, so that
+// the next click does its work again. On a toolbar button, the diagram view, and a dialog's
+// control (the dialog's "?" button).
+TEST_F(AppFixture, TheHelpModeEndsAfterOneClick)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    CToolBar* toolbar = Frame()->GetToolBar();
+    QWidget* save = toolbar->widgetForAction(Frame()->GetCommandAction(ID_FILE_SAVE));
+    QWidget* zoomIn = toolbar->widgetForAction(Frame()->GetCommandAction(ID_VIEW_ZOOM_IN));
+    auto* view = Frame()->findChild<CView*>();
+    ASSERT_TRUE(save && zoomIn && view);
+    int zoomed = 0;
+    QObject::connect(Frame()->GetCommandAction(ID_VIEW_ZOOM_IN), &QAction::triggered, [&zoomed] { ++zoomed; });
+
+    for (QWidget* target : {save, static_cast<QWidget*>(view)}) {
+        SCOPED_TRACE(target->metaObject()->className());
+        m_help.m_calls.clear();
+        Frame()->ExecuteCommand(ID_CONTEXT_HELP);
+        ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        EXPECT_EQ(m_help.m_calls.size(), 1u);
+        EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+        // The next click works: Zoom In zooms and asks for no topic.
+        const int before = zoomed;
+        QTest::mouseClick(zoomIn, Qt::LeftButton, {}, zoomIn->rect().center());
+        EXPECT_EQ(zoomed, before + 1);
+        EXPECT_EQ(m_help.m_calls.size(), 1u);
+        QWhatsThis::leaveWhatsThisMode();
+    }
+
+    CColorsDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    m_help.m_calls.clear();
+    QWhatsThis::enterWhatsThisMode();
+    QWidget* items = dialog.m_pItems->viewport();
+    QTest::mouseClick(items, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(m_help.m_calls.size(), 1u);
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+    dialog.reject();
 }
 
 // ----- the help pages and the table that leads to them -----
@@ -342,7 +432,7 @@ TEST_F(AppFixture, EveryHelpIdTheProgramAsksForOpensATopic)
                             IDS_ERR_REFLEXIVE_SELECT_OTHER, IDS_ERR_RELATION_TYPE_UNDEFINED, IDS_PARSE_NUMBER,
                             IDS_PARSE_NUMBER_RANGE, IDS_PARSE_INT_RANGE, IDS_UNEXPECTED_FILE_FORMAT,
                             IDS_FILE_ERR_DISK_FULL, IDS_PRINT_NO_PRINTER, IDS_PRINT_MANY_PAGES, IDS_PRINT_NO_ROOM,
-                            IDS_PRINT_NO_DEFAULT_PRINTER})
+                            IDS_PRINT_NO_DEFAULT_PRINTER, IDS_PRINT_NO_PRINTER_DIRECT, IDS_REQUEST_REFUSED})
         ids.insert(QN_PromptHelpId(prompt));
     ASSERT_GT(ids.size(), 150u);
     for (uint32_t id : ids) {

@@ -40,7 +40,12 @@ TEST_F(PrintCommandLine, WithoutAPrinterTheDefaultPrintFails)
         GTEST_SKIP() << "this machine has a printer";
     EXPECT_FALSE(Start({"-p", diagram.toStdString()}));
     ASSERT_EQ(m_ui.m_boxes.size(), 1u);
-    EXPECT_NE(m_ui.m_boxes[0].text.find("No printer is installed."), std::string::npos);
+    // -p shows no print dialog: the message says what to do instead.
+    const std::string& text = m_ui.m_boxes[0].text;
+    EXPECT_EQ(text.rfind("No printer is installed", 0), 0u) << text;
+    EXPECT_NE(text.find("from the command line"), std::string::npos) << text;
+    EXPECT_NE(text.find("(quarnel FILE)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("in the print dialog"), std::string::npos) << text;
     EXPECT_EQ(m_pApp->m_nExitCode, 1);
 }
 

@@ -18,6 +18,7 @@
 #include "framework/CView.h"
 #include "framework/DialogControls.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Error.h"
 #include "printing/qt/CPrintMarginsPage.h"
 #include "printing/qt/CPrintPageInfoSetupSheet.h"
 #include "resources/QN_ResourceIds.h"
@@ -53,6 +54,41 @@ void RunSheet(const std::function<void()>& command, const std::function<void(QDi
 }
 
 }  // namespace
+
+// The Info dialog, the Diagram settings sheet and the Page Setup sheet belong to the main
+// window: the window manager keeps them above it, and they open centred over it.
+TEST_F(AppFixture, TheCoresDialogsOpenOverTheMainWindow)
+{
+    ASSERT_TRUE(Start());
+    Frame()->setGeometry(40, 30, 600, 480);
+    Frame()->show();
+    auto* doc = DynamicDowncast<CQuarnelDoc>(Docs().front()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Info", [doc] {
+             auto* error = new QN_Error(QN_ERR_IMPORT, 40013u);
+             error->m_pMessages = std::make_unique<std::list<std::string>>(std::list<std::string>{"a line"});
+             doc->SetError(error);
+             doc->ReportError(true);
+         }},
+        {"Diagram settings", [doc] { doc->OnLayoutSettings(); }},
+        {"Page Setup", [doc] { doc->OnFilePageSetup(); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        bool ran = false;
+        RunSheet(command, [&](QDialog& d) {
+            ran = true;
+            EXPECT_EQ(d.parentWidget(), Frame());
+            ASSERT_NE(d.windowHandle(), nullptr);
+            EXPECT_EQ(d.windowHandle()->transientParent(), Frame()->windowHandle());
+            const QPoint offset = d.frameGeometry().center() - Frame()->frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+            d.reject();
+        });
+        EXPECT_TRUE(ran);
+    }
+}
 
 TEST_F(AppFixture, OkInTheSettingsOrPageSetupSheetMarksTheDiagramModifiedWhenAValueChanged)
 {
@@ -114,6 +150,10 @@ TEST_F(AppFixture, StartUpWithAnEmptySettingsFolderMakesOneEmptyDiagramAndExitWr
     EXPECT_TRUE(doc->m_lstNodes.empty());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Frame()->isVisible());
+    // The default placement, (10, 10) to (800, 600), as far left as the test's screen of 800
+    // pixels lets its frame go.
+    const CRect placement(Frame()->frameGeometry().left(), 10, Frame()->frameGeometry().left() + 790, 600);
+    EXPECT_LT(placement.left, 10);
     EXPECT_TRUE(Frame()->IsShowingDocumentMenu());
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Quarnel - Quarn1"));
     // Nothing is written before the exit.
@@ -127,7 +167,7 @@ TEST_F(AppFixture, StartUpWithAnEmptySettingsFolderMakesOneEmptyDiagramAndExitWr
     EXPECT_EQ(Value(*stored, "Layout", "Grid"), "1");
     EXPECT_EQ(Value(*stored, "Layout", "Relation direction"), "1");
     EXPECT_EQ(Value(*stored, "Layout", "3dLook"), "1");
-    EXPECT_EQ(Value(*stored, "Layout", "MDIFramePos"), "0010 0010 0800 0600");
+    EXPECT_EQ(Value(*stored, "Layout", "MDIFramePos"), CMainFrame::FormatFramePos(placement));
     EXPECT_EQ(Value(*stored, "Layout", "MDIFrameIsIconic"), "0");
     EXPECT_EQ(Value(*stored, "Layout", "MDIFrameIsMaximazed"), "0");
     EXPECT_EQ(Value(*stored, "Colors", "Stratum rectangle colour"), "RGB(0,0,0)");

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -372,7 +374,8 @@ TEST(ShellIntegration, WritesTheEntryTheTypeAndTheIconsOnceAndRemovesExactlyThem
     e.open(QIODevice::ReadOnly);
     const QByteArray text = e.readAll();
     for (const char* line : {"Exec=\"/opt/quarnel app/quarnel\" -dde %f\n", "Icon=quarnel\n",
-                             "Categories=Graphics;Science;Education;\n", "MimeType=application/x-quarnel-document;\n",
+                             "Comment=Draw and lay out stratigraphic sequence diagrams\n",
+                             "Categories=Science;Geology;\n", "MimeType=application/x-quarnel-document;\n",
                              "Actions=print;printto;\n",
                              "[Desktop Action print]\nName=Print\nExec=\"/opt/quarnel app/quarnel\" -dde -p %f\n",
                              "[Desktop Action printto]\nName=Print To\nExec=\"/opt/quarnel app/quarnel\" -dde -pt %f\n"})
@@ -418,6 +421,26 @@ TEST(ShellIntegration, WritesTheEntryTheTypeAndTheIconsOnceAndRemovesExactlyThem
         EXPECT_FALSE(QFile::exists(icon)) << icon.toStdString();
     EXPECT_TRUE(QFile::exists(other.fileName()));
     EXPECT_TRUE(QFile::exists(otherIcon.fileName()));
+}
+
+// The desktop's own checker finds nothing to say about the entry: no error, and no hint (such
+// as more than one main category, which lists the program more than once).
+TEST(ShellIntegration, TheDesktopEntryPassesTheDesktopsChecker)
+{
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validate.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed (tools/install-deps installs it)";
+    QTemporaryDir dir;
+    QFile entry(dir.filePath(QStringLiteral("quarnel.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QByteArray::fromStdString(QN_ShellIntegration::DesktopEntryText("/usr/bin/quarnel")));
+    entry.close();
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::MergedChannels);
+    checker.start(validate, {entry.fileName()});
+    ASSERT_TRUE(checker.waitForFinished(30000));
+    EXPECT_EQ(checker.exitCode(), 0);
+    EXPECT_EQ(checker.readAll().toStdString(), "");
 }
 
 TEST_F(AppFixture, EveryWindowCarriesTheProgramsIcon)
@@ -513,6 +536,51 @@ TEST_F(AppFixture, UnregisterWithEmbeddingReportsNothing)
 {
     EXPECT_FALSE(Start({"/unregister", "-Embedding"}));
     EXPECT_TRUE(m_ui.m_boxes.empty());
+}
+
+// A start that fails ends with status 1 after its message: a file that does not open, a text
+// dataset named as a diagram, and a -dde request that no instance takes (which must not leave
+// a hidden program waiting).
+TEST_F(AppFixture, AStartThatFailsEndsWithStatusOne)
+{
+    QTemporaryDir dir;
+    const std::string dataset = dir.filePath("data.lst").toStdString();
+    QFile f(QString::fromStdString(dataset));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A\n");
+    f.close();
+    const std::string missing = dir.filePath("missing.qn").toStdString();
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* message;  // the start of the one message shown
+    };
+    const Case cases[] = {
+        {{missing}, ""},
+        {{dataset}, ""},
+        {{"-dde", dir.filePath("line\nbreak.qn").toStdString()}, "The request cannot be passed on"},
+        {{"-dde", "/" + std::string(5000, 'a') + ".qn"}, "The request cannot be passed on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back().substr(0, 80));
+        m_pApp.reset();
+        m_pApp = std::make_unique<CQuarnelApp>();
+        m_pApp->m_bRegisterShellTypes = false;
+        m_ui.m_boxes.clear();
+        EXPECT_FALSE(Start(c.args));
+        EXPECT_EQ(m_pApp->m_nExitCode, 1);
+        ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+        EXPECT_EQ(m_ui.m_boxes[0].text.rfind(c.message, 0), 0u) << m_ui.m_boxes[0].text;
+        EXPECT_TRUE(Docs().empty());
+        Exit();
+        EXPECT_EQ(m_pApp->ExitInstance(), 1);
+    }
+    // A start that works ends with 0.
+    m_pApp.reset();
+    m_pApp = std::make_unique<CQuarnelApp>();
+    m_pApp->m_bRegisterShellTypes = false;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pApp->m_nExitCode, 0);
 }
 
 TEST_F(AppFixture, ARequestOpensTheFileAndShowsAHiddenStart)

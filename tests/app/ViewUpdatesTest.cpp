@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 #include "model/CQuarnelDoc.h"
 #include "resources/QN_ResourceIds.h"
+#include "view/CNavigatorWnd.h"
 #include "view/CQuarnelView.h"
 
 namespace {
@@ -78,6 +79,33 @@ TEST_F(TwoWindows, AToolTipGoesWithItsElement)
     QTest::qWait(400);  // a tip fades out
     EXPECT_FALSE(QToolTip::isVisible());
     EXPECT_EQ(second->OnToolTipNeedText(), std::string());
+}
+
+// The navigators of two views: tool windows of the main window (above it, not above every
+// window of the desktop), the second one a step aside from the first.
+TEST_F(TwoWindows, NavigatorsAreToolWindowsOfTheMainWindowAndDoNotCoverEachOther)
+{
+    ASSERT_TRUE(first->ShowNavigator());
+    ASSERT_TRUE(second->ShowNavigator());
+    CNavigatorWnd* one = first->GetNavigator();
+    CNavigatorWnd* two = second->GetNavigator();
+    ASSERT_TRUE(one && two);
+    for (CNavigatorWnd* navigator : {one, two}) {
+        EXPECT_EQ(navigator->parentWidget(), Frame());
+        EXPECT_TRUE(navigator->isWindow());
+        EXPECT_EQ(navigator->windowType(), Qt::Tool);
+        EXPECT_FALSE(navigator->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        ASSERT_NE(navigator->windowHandle(), nullptr);
+        EXPECT_EQ(navigator->windowHandle()->transientParent(), Frame()->windowHandle());
+    }
+    const QPoint apart = two->pos() - one->pos();
+    EXPECT_GE(apart.x(), 16);
+    EXPECT_GE(apart.y(), 16);
+    // Closed and shown again, a navigator comes back where it was.
+    const QPoint place = two->pos();
+    second->HideNavigator();
+    second->ShowNavigator();
+    EXPECT_EQ(second->GetNavigator()->pos(), place);
 }
 
 TEST_F(TwoWindows, ShiftF10OpensTheViewsContextMenu)

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QRadioButton>
+#include <QTest>
 
 #include "DialogFixture.h"
 #include "dialogs/CConRelationDialog.h"
@@ -240,6 +242,41 @@ TEST_F(ConRelation, RemovingOneOfTwoMembersDissolvesTheGroup)
     EXPECT_EQ(a->m_pConGroup, nullptr);
     EXPECT_EQ(b->m_pConGroup, nullptr);
     EXPECT_TRUE(ui.m_boxes.empty());
+}
+
+// A button that goes grey after its click hands the focus to the list, so that the next Enter
+// presses OK, the default, and not "Delete all strata".
+TEST_F(ConRelation, AButtonThatGoesGreyHandsTheFocusToTheList)
+{
+    // One after the other on the same group: B goes, then the rest.
+    struct Case
+    {
+        unsigned button;
+        size_t membersLeft;  // after the Enter that follows
+    };
+    for (const Case& c : {Case{IDC_CONREL_DELETE_STRATUM, 2}, Case{IDC_CONREL_DELETE_ALL, 0}}) {
+        SCOPED_TRACE(c.button);
+        CConRelationDialog dlg(doc, group);
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        auto* members = Item<QListWidget>(&dlg, IDC_CONREL_MEMBERS);
+        Select(&dlg, c.membersLeft == 2 ? "B" : "A");
+        dlg.OnTimer(CConRelationDialog::kTimerId);
+        QWidget* button = Item(&dlg, c.button);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(button->hasFocus());
+        dlg.OnTimer(CConRelationDialog::kTimerId);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), members);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        const size_t left = doc.Resolve<QNCConRelation>(QN_ElementRef(group)) ? group->m_lstMembers.size() : 0;
+        EXPECT_EQ(left, c.membersLeft);
+        EXPECT_EQ(b->m_pConGroup, nullptr);
+    }
+    EXPECT_EQ(a->m_pConGroup, nullptr);
 }
 
 TEST_F(ConRelation, DeleteStratumLeavesNoMemberChosen)

@@ -79,14 +79,20 @@ TEST(LstReader, ReportsEveryKindOfProblemInOrder)
         "Failed to create the stratum with label 'REFUSED' !",
         "Cannot insert relation between A and Missing strata;\n one or both objects not found.",
         "The strata relation 'A is later than B' exists\r\nThe strata relation 'B is later than A' cannot be created",
-        "The following relations form a cycle",  // D > A closes A > C > D
+        // D > A closes A > C > D: the cycle names its strata, as the Info dialog does.
+        "The following relations form a cycle\r\nStratum 'D' is later than stratum 'A'\r\n"
+        "Stratum 'A' is later than stratum 'C'\r\nStratum 'C' is later than stratum 'D'",
         "The strata relation 'G is later than A' exists",
         // Z1 > Z2 is refused without a message of its own: nothing is repeated here.
-        "The following relations form a cycle",  // A contemporary with B, while A > B
+        // A contemporary with B, while A > B.
+        "The following relations form a cycle\r\nStratum 'A' is later than stratum 'B'\r\n"
+        "Stratum 'B' is contemporary with stratum 'A'",
         "Reflexive relations are not allowed.",  // S contemporary with S
         "Reflexive relations are not allowed.",  // G equal to G
         "Cannot find the stratum with label 'Nowhere' in diagram",
-        "The following relations form a cycle",  // J equal to K, while K > P > J
+        // J equal to K, while K > P > J.
+        "The following relations form a cycle\r\nStratum 'K' is later than stratum 'P'\r\n"
+        "Stratum 'P' is later than stratum 'J'\r\nStratum 'J' is equal with stratum 'K'",
     };
     EXPECT_EQ(Messages(doc), expected);
 
@@ -186,7 +192,7 @@ TEST(LstReader, ClassifiesLinesByTheFirstKeywordAnywhere)
     EXPECT_EQ(Relations(doc), (std::vector<std::string>{"X>W"}));
     EXPECT_EQ(Messages(doc), (std::vector<std::string>{
                                  "Cannot insert relation between X and Z strata;\n one or both objects not found.",
-                                 "The following relations form a cycle"}));
+                                 "The following relations form a cycle\r\nStratum 'W' is later than stratum 'W'"}));
     EXPECT_EQ(Groups(doc), (std::set<std::set<std::string>>{{"U", "W"}}));
 }
 

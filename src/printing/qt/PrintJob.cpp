@@ -192,7 +192,9 @@ QN_PrintResult QN_FilePrint(CQuarnelView& view, bool bDirect, QWidget* pParent, 
     const bool bFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     if (!bFile && (printer.printerName().isEmpty() || QPrinterInfo::printerInfo(printer.printerName()).isNull())) {
         // Printers may be installed with none of them the default one.
-        Report(QPrinterInfo::availablePrinterNames().isEmpty() ? IDS_PRINT_NO_PRINTER : IDS_PRINT_NO_DEFAULT_PRINTER, {});
+        // Without a dialog (-p, the shell's print request) the print dialog's PDF output is no way out.
+        const unsigned none = bDirect ? IDS_PRINT_NO_PRINTER_DIRECT : IDS_PRINT_NO_PRINTER;
+        Report(QPrinterInfo::availablePrinterNames().isEmpty() ? none : IDS_PRINT_NO_DEFAULT_PRINTER, {});
         return QN_PrintResult::Failed;
     }
     return Run(view, printer);

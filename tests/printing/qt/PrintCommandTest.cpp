@@ -246,7 +246,9 @@ TEST_F(PrintCommandFixture, WithoutAPrinterTheDirectPrintAndAnUnknownPrinterFail
         GTEST_SKIP() << "this machine has a printer";
     EXPECT_EQ(QN_FilePrint(*view, true), QN_PrintResult::Failed);
     ASSERT_EQ(ui.m_boxes.size(), 2u);
-    EXPECT_NE(ui.m_boxes[1].text.find("No printer is installed."), std::string::npos);
+    // The direct print shows no dialog: the message does not send the user to one.
+    EXPECT_EQ(ui.m_boxes[1].text.rfind("No printer is installed", 0), 0u) << ui.m_boxes[1].text;
+    EXPECT_EQ(ui.m_boxes[1].text.find("in the print dialog"), std::string::npos) << ui.m_boxes[1].text;
 }
 
 TEST_F(PrintCommandFixture, ThePrintDialogOffersAPdfFileOnThePaperOfPrintSetup)
