@@ -147,6 +147,10 @@ void CQuarnelDoc::AbortTransaction()
     --m_nTransactionDepth;
     if (m_bUnrecordedTransaction || m_lstUndo.empty())
         return;
+    // The gaps next to what the roll-back restores get their tracks recomputed, for a nested
+    // roll-back as for the outermost one: what the outer operation does next need not touch
+    // those gaps again.
+    BeginCollectingTouchedLevels();
     if (m_nTransactionDepth > 0) {
         // Roll back what the nested operation recorded, up to and including its begin marker.
         auto& children = m_lstUndo.front()->Children();
@@ -159,13 +163,11 @@ void CQuarnelDoc::AbortTransaction()
             if (isBegin)
                 break;
         }
-        return;
+    } else {
+        Cmd_Composite* pOpen = m_lstUndo.front();
+        m_lstUndo.pop_front();
+        pOpen->Release(this, QN_RELEASE_UNDO_BACK);
     }
-    Cmd_Composite* pOpen = m_lstUndo.front();
-    m_lstUndo.pop_front();
-    // The gaps next to what the roll-back restores get their tracks recomputed.
-    BeginCollectingTouchedLevels();
-    pOpen->Release(this, QN_RELEASE_UNDO_BACK);
     RecalcTouchedGaps();
 }
 
