@@ -330,8 +330,9 @@ void CExportCommand::ExportBitmap(CView* pView, const std::string& path)
     client.LPtoDP(&device);
     device.NormalizeRect();
 
+    // A size the painter or the file cannot take is refused before the image is made.
     QImage image;
-    if (device.Width() > 0 && device.Height() > 0)
+    if (QN_CanMakeBitmap(device.Width(), device.Height()))
         image = QImage(device.Width(), device.Height(), QImage::Format_RGB32);
     if (image.isNull()) {
         ReportFailure(path, IDS_EXPORT_BMP_FAILED);
