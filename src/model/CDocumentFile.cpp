@@ -174,6 +174,8 @@ void RemoveStaleTemporaries(const std::string& target)
     }
 }
 
+constexpr unsigned kOutOfMemory = 61706;  // "Insufficient memory to perform operation."
+
 void WriteAll(int fd, const uint8_t* pData, size_t nBytes, const std::string& path)
 {
     FileSink(fd, path).Write(pData, nBytes);
@@ -190,7 +192,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
         ReportFileError(e);
         return false;
     } catch (const std::bad_alloc&) {
-        ShowMessage(QN_LoadString(61697), 61697);
+        ShowMessage(QN_LoadString(kOutOfMemory), kOutOfMemory);
         return false;
     }
 
@@ -207,6 +209,8 @@ bool CDocument::OnOpenDocument(const std::string& path)
         DeleteContents();
         ReportFileError(e);
         return false;
+    } catch (const std::bad_alloc&) {
+        failure = kOutOfMemory;
     } catch (const std::exception&) {
         failure = 61697;
     }

@@ -283,7 +283,14 @@ void CExportCommand::ExportEnhancedMetafile(CView* pView, const std::string& pat
         ReportFailure(path, IDS_EXPORT_EMF_FAILED);
         return;
     }
-    std::unique_ptr<QN_EnhMetaFile> picture = RecordPicture(*view, rect);
+    std::unique_ptr<QN_EnhMetaFile> picture;
+    try {
+        picture = RecordPicture(*view, rect);
+    } catch (...) {
+        // Out of memory while recording: the target stays as it was.
+        ReleaseExportFile(file, true);
+        throw;
+    }
     if (!picture) {
         ReleaseExportFile(file, true);
         ReportFailure(path, IDS_EXPORT_EMF_FAILED);
