@@ -174,8 +174,6 @@ void RemoveStaleTemporaries(const std::string& target)
     }
 }
 
-constexpr unsigned kOutOfMemory = 61706;  // "Insufficient memory to perform operation."
-
 void WriteAll(int fd, const uint8_t* pData, size_t nBytes, const std::string& path)
 {
     FileSink(fd, path).Write(pData, nBytes);
@@ -185,6 +183,7 @@ void WriteAll(int fd, const uint8_t* pData, size_t nBytes, const std::string& pa
 
 bool CDocument::OnOpenDocument(const std::string& path)
 {
+    constexpr unsigned kOutOfMemory = 61706;  // "Insufficient memory to perform operation."
     std::vector<uint8_t> data;
     try {
         data = ReadWholeFile(path);

@@ -119,5 +119,15 @@ TEST_F(BenchTool, ACommandOutOfMemoryReportsItAndExitsWithOne)
     const Result r = Run({"generate", Path("site20000.lst")}, limit);
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find(QN_LoadString(IDS_FAILED_MEMORY_ALLOC)), std::string::npos) << r.output;
+
+    // 160 MB open a diagram of 200 strata, not one of 100,000 (19 MB, about 185 MB to hold).
+    const uint64_t small = uint64_t(160) << 20;
+    ASSERT_EQ(Run({"synth", "--strata", "200", Path("small.qn")}).code, 0);
+    ASSERT_EQ(Run({"synth", "--strata", "100000", Path("large.qn")}).code, 0);
+    const Result opens = Run({"open", Path("small.qn")}, small);
+    EXPECT_EQ(opens.code, 0) << opens.output;
+    const Result refused = Run({"open", Path("large.qn")}, small);
+    EXPECT_EQ(refused.code, 1) << refused.output;
+    EXPECT_NE(refused.output.find(QN_LoadString(IDS_FAILED_MEMORY_ALLOC)), std::string::npos) << refused.output;
 #endif
 }
