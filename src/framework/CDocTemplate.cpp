@@ -85,7 +85,13 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string* pPath, bool bMakeVi
 {
     CDocumentHost* host = CreateNewDocument();
     CDocument* doc = host->GetDocument();
-    CMDIChildWnd* frame = CreateNewFrame(host);
+    CMDIChildWnd* frame = nullptr;
+    try {
+        frame = CreateNewFrame(host);
+    } catch (...) {
+        RemoveDocument(host);
+        throw;
+    }
     if (!frame) {
         RemoveDocument(host);
         return nullptr;
