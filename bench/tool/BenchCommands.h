@@ -9,3 +9,6 @@ int GenerateCommand(int argc, char** argv);
 int ExportDotCommand(int argc, char** argv);
 int EditCommand(int argc, char** argv);
 int ImportCommand(int argc, char** argv);
+#ifdef QN_BENCH_EXPORT
+int ExportCommand(int argc, char** argv);  // built with the GUI library only
+#endif

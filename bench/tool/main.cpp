@@ -2,7 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <new>
+
 #include "BenchCommands.h"
+#include "resources/QN_ResourceIds.h"
+#include "resources/QN_Strings.h"
 
 namespace {
 
@@ -22,6 +26,9 @@ const Command kCommands[] = {
     {"export-dot", &ExportDotCommand, "export-dot [--reduce] IN OUT.dot"},
     {"edit", &EditCommand, "edit FILE [--seed S]"},
     {"import", &ImportCommand, "import IN.lst [OUT.qn]"},
+#ifdef QN_BENCH_EXPORT
+    {"export", &ExportCommand, "export IN OUT (.emf, .wmf, .bmp or .lst)"},
+#endif
 };
 
 int Usage()
@@ -40,7 +47,14 @@ int main(int argc, char** argv)
         return Usage();
     for (const Command& c : kCommands) {
         if (std::strcmp(argv[1], c.name) == 0) {
-            int code = c.run(argc - 2, argv + 2);
+            int code = 1;
+            try {
+                code = c.run(argc - 2, argv + 2);
+            } catch (const std::bad_alloc&) {
+                // Whatever the command held is freed by now; the message needs no more.
+                std::fprintf(stderr, "quarnel-bench %s: %s\n", c.name, QN_LoadString(IDS_FAILED_MEMORY_ALLOC).c_str());
+                return 1;
+            }
             if (code == 2)
                 std::fprintf(stderr, "usage: quarnel-bench %s\n", c.usage);
             return code;

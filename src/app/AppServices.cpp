@@ -1,5 +1,6 @@
 // CQuarnelApp: the services other parts of the program use.
 #include <algorithm>
+#include <new>
 
 #include "app/CMainFrame.h"
 #include "app/CQuarnelApp.h"
@@ -117,6 +118,8 @@ std::string CQuarnelApp::FormatFileException(const std::string& path, const std:
         case CFileException::diskFull: detail = IDS_FILE_DETAIL_DISK_FULL; break;
         default: break;
         }
+    } else if (dynamic_cast<const std::bad_alloc*>(pCause)) {
+        detail = IDS_FAILED_MEMORY_ALLOC;
     }
     std::string text = QN_FormatString(nIDPrompt, {path.substr(0, 259)});
     if (detail != 0)

@@ -1,5 +1,8 @@
 // Transactions and the undo and redo lists of a document.
+#include <exception>
+
 #include "editing/Cmd_BaseCommand.h"
+#include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_Strings.h"
@@ -147,6 +150,10 @@ void CQuarnelDoc::AbortTransaction()
     --m_nTransactionDepth;
     if (m_bUnrecordedTransaction || m_lstUndo.empty())
         return;
+    // The gaps next to what the roll-back restores get their tracks recomputed, for a nested
+    // roll-back as for the outermost one: what the outer operation does next need not touch
+    // those gaps again.
+    BeginCollectingTouchedLevels();
     if (m_nTransactionDepth > 0) {
         // Roll back what the nested operation recorded, up to and including its begin marker.
         auto& children = m_lstUndo.front()->Children();
@@ -159,13 +166,11 @@ void CQuarnelDoc::AbortTransaction()
             if (isBegin)
                 break;
         }
-        return;
+    } else {
+        Cmd_Composite* pOpen = m_lstUndo.front();
+        m_lstUndo.pop_front();
+        pOpen->Release(this, QN_RELEASE_UNDO_BACK);
     }
-    Cmd_Composite* pOpen = m_lstUndo.front();
-    m_lstUndo.pop_front();
-    // The gaps next to what the roll-back restores get their tracks recomputed.
-    BeginCollectingTouchedLevels();
-    pOpen->Release(this, QN_RELEASE_UNDO_BACK);
     RecalcTouchedGaps();
 }
 
@@ -258,3 +263,79 @@ bool CQuarnelDoc::CanRedo() const { return !m_lstRedo.empty() && m_nTransactionD
 std::string CQuarnelDoc::GetUndoName() const { return m_lstUndo.empty() ? std::string() : m_lstUndo.front()->GetName(); }
 
 std::string CQuarnelDoc::GetRedoName() const { return m_lstRedo.empty() ? std::string() : m_lstRedo.front()->GetName(); }
+
+// ----- CQuarnelDoc: going back after a failed command -----
+
+void CQuarnelDoc::BeginCommand()
+{
+    m_aCommandMarks.push_back(
+        CommandMark{m_nTransactionDepth, m_nWidth, m_nLevels, m_bRecordUndo, m_bAutoRecalcTracks, IsModified(), {}});
+}
+
+void CQuarnelDoc::KeepImageForCommand()
+{
+    if (m_aCommandMarks.empty())
+        return;
+    std::vector<uint8_t>& image = m_aCommandMarks.back().image;
+    image.clear();
+    CArchive ar(&image, this);
+    Serialize(ar);
+}
+
+void CQuarnelDoc::EndCommand(bool bFailed)
+{
+    if (m_aCommandMarks.empty())
+        return;
+    CommandMark mark = std::move(m_aCommandMarks.back());
+    m_aCommandMarks.pop_back();
+    if (bFailed)
+        RollBackCommand(mark);
+}
+
+void CQuarnelDoc::RollBackCommand(CommandMark& mark)
+{
+    // A diagram the command left as it was (another one failed) is not touched, not even its
+    // views' selection.
+    if (mark.image.empty() && m_nTransactionDepth <= mark.nDepth && m_nWidth == mark.nWidth &&
+        m_nLevels == mark.nLevels && m_bRecordUndo == mark.bRecordUndo &&
+        m_bAutoRecalcTracks == mark.bAutoRecalcTracks)
+        return;
+    // The flags first: the roll-back recomputes the tracks it touches when they are kept.
+    m_bAutoRecalcTracks = mark.bAutoRecalcTracks;
+    if (!mark.image.empty()) {
+        // What the command made went with the failure's unwinding or goes now; the image
+        // takes no more memory than the diagram did before the command.
+        DeleteContents();
+        // The element map keeps its room when emptied: the room the layout grew it to goes.
+        m_mapElements = QN_ElementMap();
+        try {
+            {
+                CArchive ar(mark.image.data(), mark.image.size(), this);
+                Serialize(ar);
+            }
+            AfterRead();
+        } catch (const std::exception&) {
+            // Not even the diagram as it was fits: an empty one rather than half of one.
+            DeleteContents();
+            InitNewDiagram();
+        }
+        std::vector<uint8_t>().swap(mark.image);
+    } else {
+        while (m_nTransactionDepth > mark.nDepth)
+            AbortTransaction();
+        if (m_nWidth != mark.nWidth || m_nLevels != mark.nLevels)
+            SetExtent(mark.nWidth, mark.nLevels);
+        RecalcStaleTracks();
+    }
+    m_bRecordUndo = mark.bRecordUndo;
+    DeleteError();
+    SetModifiedFlag(mark.bModified);
+
+    QN_Hint hint;
+    hint.m_nFlags = QN_HINT_REPAINT | QN_HINT_SELECT_NODE | QN_HINT_SELECT_RELATION | QN_HINT_EXTENT;
+    hint.m_nWidth = m_nWidth;
+    hint.m_nLevels = m_nLevels;
+    hint.m_lstNodes.push_back(nullptr);
+    hint.m_lstRelations.push_back(nullptr);
+    UpdateAllViews(nullptr, 0, &hint);
+}

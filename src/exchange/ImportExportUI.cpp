@@ -1,8 +1,11 @@
 #include "exchange/QN_ImportExportUI.h"
 
+#include <new>
+
 #include "framework/CUserException.h"
 #include "model/CArchive.h"
 #include "model/QN_UserInterface.h"
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 namespace {
@@ -26,6 +29,9 @@ void QN_ImportExportUI::ReportFileException(const std::string& path, const std::
     if (auto* file = dynamic_cast<const CFileException*>(pCause)) {
         text += '\n';
         text += file->GetErrorMessage();
+    } else if (dynamic_cast<const std::bad_alloc*>(pCause)) {
+        text += '\n';
+        text += QN_LoadString(IDS_FAILED_MEMORY_ALLOC);
     }
     QN_UI().MessageBox(text, MB_OK | MB_ICONEXCLAMATION, nIDPrompt);
 }

@@ -1,5 +1,6 @@
 // The metafile frame, the placeable header and the bitmap file.
 #include <algorithm>
+#include <cstdint>
 
 #include "exchange/QN_EnhMetaFile.h"
 #include "exchange/QN_LeBuffer.h"
@@ -81,6 +82,14 @@ bool QN_MakeBitmapInfoHeader(int32_t nWidth, int32_t nHeight, QN_BitmapInfoHeade
     header.biHeight = nHeight;
     header.biSizeImage = static_cast<uint32_t>(imageSize);
     return true;
+}
+
+bool QN_CanMakeBitmap(int32_t nWidth, int32_t nHeight)
+{
+    QN_BitmapInfoHeader header;
+    if (!QN_MakeBitmapInfoHeader(nWidth, nHeight, header))
+        return false;
+    return uint64_t(nWidth) * uint64_t(nHeight) * 4 <= uint64_t(INT32_MAX);
 }
 
 bool QN_WriteBitmapFile(int32_t nWidth, int32_t nHeight, const std::function<const uint32_t*(int32_t y)>& row,

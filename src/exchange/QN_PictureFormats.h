@@ -59,6 +59,12 @@ struct QN_BitmapInfoHeader
 // or the file would not fit its 32-bit sizes.
 bool QN_MakeBitmapInfoHeader(int32_t nWidth, int32_t nHeight, QN_BitmapInfoHeader& header);
 
+// Whether a width x height bitmap can be made, drawn and written before anything is allocated:
+// both sides positive, the picture the painter draws into (4 bytes per pixel) at most
+// INT32_MAX bytes, because Qt's raster engine addresses its pixels with 32-bit arithmetic and
+// crashes on a larger one, and the file's sizes within its 32-bit fields.
+bool QN_CanMakeBitmap(int32_t nWidth, int32_t nHeight);
+
 // Writes a .bmp: the 14-byte file header ("BM", 14 + 40 + image size, 0, 0, 54), the
 // information header, then the rows from the bottom of the picture to the top, 3 bytes per
 // pixel (blue, green, red), each row padded to a multiple of 4 bytes; no colour table.

@@ -85,29 +85,43 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string* pPath, bool bMakeVi
 {
     CDocumentHost* host = CreateNewDocument();
     CDocument* doc = host->GetDocument();
-    CMDIChildWnd* frame = CreateNewFrame(host);
+    CMDIChildWnd* frame = nullptr;
+    try {
+        frame = CreateNewFrame(host);
+    } catch (...) {
+        RemoveDocument(host);
+        throw;
+    }
     if (!frame) {
         RemoveDocument(host);
         return nullptr;
     }
-    bool ok;
-    if (!pPath) {
-        // The title first: a new document's own steps (the import) may replace it.
-        doc->SetTitle(GetDocString(docName) + std::to_string(m_nUntitledCount + 1));
-        ok = doc->OnNewDocument();
+    bool ok = false;
+    try {
+        if (!pPath) {
+            // The title first: a new document's own steps (the import) may replace it.
+            doc->SetTitle(GetDocString(docName) + std::to_string(m_nUntitledCount + 1));
+            ok = doc->OnNewDocument();
+            if (ok)
+                ++m_nUntitledCount;
+        } else {
+            ok = doc->OnOpenDocument(*pPath);
+            if (ok)
+                host->SetPathName(*pPath);
+        }
         if (ok)
-            ++m_nUntitledCount;
-    } else {
-        ok = doc->OnOpenDocument(*pPath);
-        if (ok)
-            host->SetPathName(*pPath);
+            InitialUpdateFrame(frame, host, bMakeVisible);
+    } catch (...) {
+        // Out of memory on the way (the import's layout, the first update of the views): the
+        // half-made document and its window go, and the caller reports it.
+        host->OnCloseDocument();
+        throw;
     }
     if (!ok) {
         // The document's steps reported the failure; its window goes with it.
         host->OnCloseDocument();
         return nullptr;
     }
-    InitialUpdateFrame(frame, host, bMakeVisible);
     return doc;
 }
 

@@ -451,7 +451,7 @@ void CMDIFrameWnd::ExecuteCommand(unsigned nID)
     if (!state.m_bEnabled)
         return;
     QPointer<CMDIFrameWnd> self(this);
-    RouteCommand(nID, CN_COMMAND, nullptr);
+    AfxRunCommand([&] { RouteCommand(nID, CN_COMMAND, nullptr); });
     if (self && !self->m_bDestroyed)
         UpdateAllCommandUI();
 }

@@ -4,14 +4,18 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <new>
 
 #include "framework/CDocManager.h"
 #include "framework/CDocTemplate.h"
+#include "framework/CDocumentHost.h"
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CPrintSetupDialog.h"
 #include "framework/CQtTextMetrics.h"
 #include "framework/CRecentFileList.h"
 #include "framework/Cp1252.h"
+#include "framework/MessageBoxes.h"
+#include "model/CDocument.h"
 #include "model/QN_Profile.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
@@ -28,6 +32,40 @@ const char kPreviewEntry[] = "PreviewPages";
 }  // namespace
 
 CWinApp* AfxGetApp() { return g_pApp; }
+
+namespace {
+
+std::vector<CDocument*> OpenDocuments()
+{
+    std::vector<CDocument*> documents;
+    CDocManager* manager = g_pApp ? g_pApp->GetDocManager() : nullptr;
+    if (manager)
+        for (const auto& templ : manager->GetTemplates())
+            for (CDocumentHost* host : templ->GetDocuments())
+                documents.push_back(host->GetDocument());
+    return documents;
+}
+
+}  // namespace
+
+bool AfxRunCommand(const std::function<void()>& command)
+{
+    for (CDocument* doc : OpenDocuments())
+        doc->BeginCommand();
+    bool bFailed = false;
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        // The unwinding has freed what the command held; going back needs little more.
+        bFailed = true;
+    }
+    // A document the command closed is no longer asked; one it made has no mark.
+    for (CDocument* doc : OpenDocuments())
+        doc->EndCommand(bFailed);
+    if (bFailed)
+        AfxMessageBox(IDS_FAILED_MEMORY_ALLOC, MB_OK | MB_ICONEXCLAMATION);
+    return !bFailed;
+}
 
 const CCommandMap& CWinApp::GetThisCommandMap()
 {
@@ -179,7 +217,10 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate)
 
 CDocument* CWinApp::OpenDocumentFile(const std::string& path)
 {
-    return m_pDocManager ? m_pDocManager->OpenDocumentFile(path) : nullptr;
+    // Files are opened from the menus, the command line, drops and requests: each is a command.
+    CDocument* doc = nullptr;
+    AfxRunCommand([&] { doc = m_pDocManager ? m_pDocManager->OpenDocumentFile(path) : nullptr; });
+    return doc;
 }
 
 bool CWinApp::SaveAllModified() { return !m_pDocManager || m_pDocManager->SaveAllModified(); }

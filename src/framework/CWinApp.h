@@ -8,6 +8,7 @@
 // framework commands: File > New, File > Open, the recent files, File > Print Setup and Exit.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,3 +110,10 @@ private:
 
 // The application object of the process, or none.
 CWinApp* AfxGetApp();
+
+// Runs one command of the user's: the one place where what the program does on the user's
+// behalf meets the toolkit's event handling, which no exception may cross. A command that runs
+// out of memory does not end the program: every document open before it goes back to where it
+// stood (CDocument::BeginCommand, EndCommand), one made by it is gone, and the out-of-memory
+// message is shown. False when that happened.
+bool AfxRunCommand(const std::function<void()>& command);

@@ -34,6 +34,12 @@ public:
     virtual bool OnSaveDocument(const std::string& path);
     virtual void DeleteContents() {}
 
+    // Around one command of the user's (AfxRunCommand): the document notes where it stands,
+    // and when the command failed (ran out of memory) it goes back there. Calls nest; an
+    // EndCommand without its BeginCommand (a document made by the command) does nothing.
+    virtual void BeginCommand() {}
+    virtual void EndCommand(bool /*bFailed*/) {}
+
     virtual bool IsModified() const { return m_bModified; }
     virtual void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
 

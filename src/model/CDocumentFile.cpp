@@ -479,6 +479,7 @@ void WriteInPlace(const std::string& target, const std::vector<uint8_t>& data, c
 
 bool CDocument::OnOpenDocument(const std::string& path)
 {
+    constexpr unsigned kOutOfMemory = 61706;  // "Insufficient memory to perform operation."
     std::vector<uint8_t> data;
     try {
         data = ReadWholeFile(path);
@@ -486,7 +487,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
         ReportFileError(e);
         return false;
     } catch (const std::bad_alloc&) {
-        ShowMessage(QN_LoadString(61697), 61697);
+        ShowMessage(QN_LoadString(kOutOfMemory), kOutOfMemory);
         return false;
     }
 
@@ -512,6 +513,8 @@ bool CDocument::OnOpenDocument(const std::string& path)
             DeleteContents();
             ReportFileError(e);
             return false;
+        } catch (const std::bad_alloc&) {
+            failure = kOutOfMemory;
         } catch (const std::exception&) {
             failure = 61697;
         }

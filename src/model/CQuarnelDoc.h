@@ -223,6 +223,14 @@ public:
     // The names of the newest transactions of the lists (empty when the list is empty).
     std::string GetUndoName() const;
     std::string GetRedoName() const;
+    // A command that failed (ran out of memory) goes back to where the diagram stood at its
+    // BeginCommand: the transactions it left open are rolled back, the recording and track
+    // flags it changed restored, and the views told. A command that cannot be rolled back
+    // (the layout, which records nothing) keeps a saved image of the diagram first with
+    // KeepImageForCommand; a failure then reads the diagram back from it.
+    void BeginCommand() override;
+    void EndCommand(bool bFailed) override;
+    void KeepImageForCommand();
 
     // ----- stratum and dummy operations (editing/StratumOperations.cpp) -----
     QNCStratum* CreateStratum(QN_Place place, int nTextFlags, const std::string& strLabel,
@@ -328,6 +336,19 @@ private:
     void UnregisterElement(QN_ElementId* pElement);
     // Takes the transaction from the list head, executes it (undo or redo) and finishes.
     bool ExecuteHeadTransaction(int nExecuteMode);
+    // Where the diagram stood when a command of the user's began (innermost last).
+    struct CommandMark
+    {
+        int32_t nDepth;
+        int32_t nWidth;
+        int32_t nLevels;
+        bool bRecordUndo;
+        bool bAutoRecalcTracks;
+        bool bModified;
+        std::vector<uint8_t> image;  // the saved diagram, when the command asked for one
+    };
+    std::vector<CommandMark> m_aCommandMarks;
+    void RollBackCommand(CommandMark& mark);
 
     QN_ElementMap m_mapElements;
     uint64_t m_nNextSubRelationSeq = 1;

@@ -266,6 +266,7 @@ inline constexpr unsigned IDS_FILTER_ALL_FILES = 61442;
 inline constexpr unsigned IDS_FAILED_TO_OPEN_DOC = 61697;
 inline constexpr unsigned IDS_FAILED_TO_SAVE_DOC = 61698;
 inline constexpr unsigned IDS_ASK_TO_SAVE = 61699;         // "Save changes to %1?", also its help id
+inline constexpr unsigned IDS_FAILED_MEMORY_ALLOC = 61706; // a command that ran out of memory
 inline constexpr unsigned IDS_UNREG_DONE = 61708;          // the unregister switch's report
 inline constexpr unsigned IDS_UNREG_FAILURE = 61709;
 inline constexpr unsigned IDS_SETTINGS_NOT_SAVED = 61710;  // the settings file could not be read at start-up

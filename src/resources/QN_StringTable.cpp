@@ -282,6 +282,7 @@ const QN_StringEntry QN_StringTable[] = {
     {61697, "Failed to open document."},
     {61698, "Failed to save document."},
     {61699, "Save changes to %1?"},
+    {61706, "Insufficient memory to perform operation."},
     {61708, "The file-type registration and the settings file have been removed."},
     {61709, "Not all of the file-type registration or the settings file could be removed."},
     {61710, "The settings file %1 cannot be read.\nSettings will not be saved this session."},

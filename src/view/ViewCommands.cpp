@@ -245,6 +245,8 @@ void CQuarnelView::OnLayoutGenerate()
     if (!doc)
         return;
     QN_WaitCursor wait;
+    // The layout records nothing to roll back: a failure goes back to this image.
+    doc->KeepImageForCommand();
     doc->Generate();
     RecalcBands(doc->m_nWidth, doc->m_nLevels);
     QN_Hint hint;

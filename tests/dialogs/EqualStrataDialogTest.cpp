@@ -10,6 +10,7 @@
 #include "dialogs/CSplitStratumDialog.h"
 #include "editing/Cmd_Commands.h"
 #include "resources/QN_ResourceIds.h"
+#include "support/DocumentChecks.h"
 
 namespace {
 
@@ -334,4 +335,54 @@ TEST_F(SplitStratum, WithoutAGroupTheBoxIsHiddenAndCancelChangesNothing)
     EXPECT_EQ(UndoCount(), steps);
     EXPECT_EQ(doc.m_lstNodes.size(), nodes);
     EXPECT_EQ(set->GetMemberCount(), 2);
+}
+
+// Remove member twice with a split refused on the way (the new stratum cannot be related to
+// one on its own level that is not its neighbour, after its paths to the level above were
+// built), then OK or Cancel: every gap keeps the track count and lanes a full recompute gives.
+TEST_F(SplitStratum, ARefusedSplitLeavesTheTracksOfAFullRecompute)
+{
+    for (const bool bOk : {true, false}) {
+        SCOPED_TRACE(bOk ? "OK" : "Cancel");
+        doc.DeleteContents();
+        doc.InitNewDiagram();
+        splitScript = [](CSplitStratumDialog&) {};
+        // A set of three on level 2 with its right neighbour Z earlier than it, and strata above
+        // it later than it, the paths of which fill the gap above.
+        QNCStratum* p = Stratum(2, 10, "P");
+        QNCStratum* q = Stratum(2, 30, "Q");
+        QNCStratum* r = Stratum(2, 50, "R");
+        auto* three = DynamicDowncast<QNCComposite>(doc.CreateRelation(QN_REL_EQUAL, p, q));
+        ASSERT_NE(three, nullptr);
+        ASSERT_TRUE(doc.CreateRelation(QN_REL_EQUAL, three, r));
+        QNCStratum* z = Stratum(2, three->m_nPosition + three->m_nWidth + 1, "Z");
+        ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, three, z));
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, Stratum(1, 120 + 30 * i, "U" + std::to_string(i)), three));
+
+        CEqualStrataDialog dlg(doc, three);
+        dlg.show();
+        ui.m_boxes.clear();
+        for (int removal = 0; removal < 2; ++removal) {
+            SelectMember(dlg, 0);
+            dlg.OnRemoveMember();
+        }
+        bool refused = false;
+        for (const auto& box : ui.m_boxes)
+            refused = refused || box.text.find("are placed in same level and are not neighbours") != std::string::npos;
+        for (const std::string& m : ui.m_infoMessages)
+            refused = refused || m.find("are placed in same level and are not neighbours") != std::string::npos;
+        ASSERT_TRUE(refused) << "no split was refused";
+        if (bOk)
+            dlg.accept();
+        else
+            dlg.reject();
+        ASSERT_EQ(doc.m_nTransactionDepth, 0);
+
+        const std::string kept = DumpDocument(doc, true);
+        doc.m_bSkipFreshTracks = false;
+        doc.RecalcLevelTracks(-1);
+        doc.m_bSkipFreshTracks = true;
+        EXPECT_EQ(kept, DumpDocument(doc, true));
+    }
 }

@@ -236,3 +236,41 @@ TEST_F(Transactions, UndoingARemovalBelowTheShrunkenExtentGrowsItFirst)
     ASSERT_TRUE(doc.Undo());
     EXPECT_TRUE(doc.IsInDiagram(QN_ElementRef(s14)));
 }
+
+// A nested operation that made paths (and so recomputed the tracks of their gaps) and was then
+// rolled back, inside an outer operation that ends either way: every gap holds the track count
+// and lanes a full recompute gives, as after an outermost roll-back.
+TEST(NestedRollBack, LeavesTheTracksOfAFullRecompute)
+{
+    for (const bool bOuterEnds : {true, false}) {
+        SCOPED_TRACE(bOuterEnds ? "outer ends" : "outer aborts");
+        DocFixture fixture;
+        CQuarnelDoc& d = fixture.doc;
+        QNCStratum* b = fixture.Stratum(1, 1, "B");
+        QNCStratum* c = fixture.Stratum(0, 30, "C");
+        QNCStratum* e = fixture.Stratum(0, 60, "E");
+        QNCStratum* f = fixture.Stratum(2, 80, "F");
+        ASSERT_TRUE(d.CreateRelation(QN_REL_LATER, e, b));
+        d.ClearUndo();
+
+        d.BeginTransaction("outer");
+        d.BeginTransaction("nested");
+        ASSERT_TRUE(d.CreateRelation(QN_REL_LATER, c, b));
+        ASSERT_TRUE(d.CreateRelation(QN_REL_LATER, b, f));
+        ASSERT_TRUE(d.CreateRelation(QN_REL_LATER, c, f));
+        const std::vector<uint32_t> built = d.m_aTrackCount;
+        d.AbortTransaction();
+        if (bOuterEnds)
+            d.EndTransaction();
+        else
+            d.AbortTransaction();
+        ASSERT_EQ(d.m_nTransactionDepth, 0);
+        EXPECT_NE(built, d.m_aTrackCount);  // the nested paths had tracks of their own
+
+        const std::string kept = DumpDocument(d, true);
+        d.m_bSkipFreshTracks = false;
+        d.RecalcLevelTracks(-1);
+        EXPECT_EQ(kept, DumpDocument(d, true));
+        EXPECT_EQ(CheckInvariants(d), "");
+    }
+}

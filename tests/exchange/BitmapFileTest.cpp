@@ -67,3 +67,26 @@ TEST(BitmapFile, AWriteFailurePassesToTheCaller)
 }
 
 }  // namespace
+
+// The sizes an export may make an image of: the painter's 4 bytes per pixel must stay within
+// 32-bit arithmetic (2^31 - 1 bytes); the file's 3 bytes per pixel would allow more.
+TEST(BitmapFile, OnlySizesThePainterAndTheFileCanTakeMayBeMade)
+{
+    const struct
+    {
+        int32_t w, h;
+        bool ok;
+    } cases[] = {
+        {1, 1, true},
+        {0, 5, false},
+        {5, -1, false},
+        {INT32_MAX / 4, 1, true},       // 2^31 - 4 bytes in one row
+        {INT32_MAX / 4 + 1, 1, false},  // 2^31 bytes
+        {23170, 23170, true},           // 2,147,395,600 bytes
+        {23171, 23171, false},          // 2,147,580,964 bytes, a 1.6 GB file
+        {60437, 41354, false},          // a laid-out 10,000-stratum diagram: 9.8 GB
+        {1, INT32_MAX, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QN_CanMakeBitmap(c.w, c.h), c.ok) << c.w << " x " << c.h;
+}

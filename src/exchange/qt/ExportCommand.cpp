@@ -283,7 +283,14 @@ void CExportCommand::ExportEnhancedMetafile(CView* pView, const std::string& pat
         ReportFailure(path, IDS_EXPORT_EMF_FAILED);
         return;
     }
-    std::unique_ptr<QN_EnhMetaFile> picture = RecordPicture(*view, rect);
+    std::unique_ptr<QN_EnhMetaFile> picture;
+    try {
+        picture = RecordPicture(*view, rect);
+    } catch (...) {
+        // Out of memory while recording: the target stays as it was.
+        ReleaseExportFile(file, true);
+        throw;
+    }
     if (!picture) {
         ReleaseExportFile(file, true);
         ReportFailure(path, IDS_EXPORT_EMF_FAILED);
@@ -330,8 +337,9 @@ void CExportCommand::ExportBitmap(CView* pView, const std::string& path)
     client.LPtoDP(&device);
     device.NormalizeRect();
 
+    // A size the painter or the file cannot take is refused before the image is made.
     QImage image;
-    if (device.Width() > 0 && device.Height() > 0)
+    if (QN_CanMakeBitmap(device.Width(), device.Height()))
         image = QImage(device.Width(), device.Height(), QImage::Format_RGB32);
     if (image.isNull()) {
         ReportFailure(path, IDS_EXPORT_BMP_FAILED);

@@ -10,6 +10,7 @@
 #include "exchange/qt/CExportCommand.h"
 #include "framework/CPainterDC.h"
 #include "model/CArchive.h"
+#include "resources/QN_Strings.h"
 
 namespace {
 
@@ -299,3 +300,31 @@ TEST_F(ExportCommandTest, APictureNeedsADiagramView)
 }
 
 }  // namespace
+
+// A picture over 2 GiB of 32-bit pixels (Qt's raster engine would crash drawing it) is refused
+// with 2005 before any image is made, and no file is written.
+TEST_F(ExportCommandTest, ABitmapThePainterCannotTakeIsRefusedBeforeItIsMade)
+{
+    ASSERT_NE(Stratum(1, 1, "A"), nullptr);
+    QNCStratum* b = Stratum(2, 2, "B");
+    ASSERT_NE(b, nullptr);
+    doc->m_aLevelHeight[1] = 1000;  // a tall picture of two strata
+    // B moves right until the picture needs a little over 2^31 bytes.
+    auto widthAt = [&](int32_t position) {
+        EXPECT_TRUE(doc->MoveStratum(b, {2, position}, true));
+        view->OnUpdate(nullptr, 0, nullptr);
+        return DeviceRect(50);
+    };
+    const CRect near = widthAt(1000), far = widthAt(2000);
+    const double pixelsPerPosition = (far.Width() - near.Width()) / 1000.0;
+    widthAt(1000 + int32_t((2.2e9 / 4 / near.Height() - near.Width()) / pixelsPerPosition));
+    const CRect device = DeviceRect(50);
+    const double bytes = 4.0 * device.Width() * device.Height();
+    ASSERT_GT(bytes, double(INT32_MAX)) << device.Width() << " x " << device.Height();
+    ASSERT_LT(bytes, 2.6e9) << device.Width() << " x " << device.Height();
+
+    Export("huge", 4);
+    ASSERT_EQ(ui.m_boxes.size(), 1u);
+    EXPECT_EQ(Box(), "Failed to export the diagram to " + dir + "/huge.bmp.\n" + QN_LoadString(2005));
+    EXPECT_FALSE(Exists(dir + "/huge.bmp"));
+}
