@@ -14,7 +14,7 @@
 
 #include "common/SyntheticDiagram.h"
 #include "layout/Alg_Sugiyama.h"
-#include "layout/LayeredView.h"
+#include "layout/QN_LayeredView.h"
 #include "model/CQuarnelDoc.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/CMainStatusBar.h"
 #include "app/CQuarnelApp.h"
-#include "app/QN_FontDialog.h"
+#include "framework/QN_FontDialog.h"
 #include "app/ToolbarImages.h"
 #include "framework/CToolBar.h"
 #include "framework/CView.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "framework/CMDIFrameWnd.h"
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 
 class CMainStatusBar;
 class CToolBar;

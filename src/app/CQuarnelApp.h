@@ -18,9 +18,9 @@
 
 #include "app/CQuarnelCommandLineInfo.h"
 #include "framework/CWinApp.h"
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 #include "model/CDiagramProperties.h"
-#include "model/LOGFONT.h"
+#include "platform/LOGFONT.h"
 
 class CDocument;
 class CFile;

@@ -6,7 +6,7 @@
 #include "dialogs/CConRelationDialog.h"
 #include "dialogs/CCreateRelationDialog.h"
 #include "dialogs/CEqualStrataDialog.h"
-#include "dialogs/CFindMiniFrame.h"
+#include "app/CFindMiniFrame.h"
 #include "dialogs/CStratumInfoDialog.h"
 
 CQuarnelViewHost::CQuarnelViewHost(CQuarnelApp& app) : m_app(app)

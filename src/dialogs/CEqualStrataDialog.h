@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 #include "model/QN_ElementId.h"
 
 class CCornerSampleStatic;

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "exchange/QN_EnhMetaFile.h"
 
 class CMetaFileDC : public CDC

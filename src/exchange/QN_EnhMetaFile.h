@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "exchange/QN_MetaRecord.h"
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 
 class QN_EnhMetaFile
 {

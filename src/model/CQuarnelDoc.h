@@ -23,7 +23,7 @@
 #include "model/QN_Hint.h"
 #include "model/QN_LevelSearch.h"
 #include "model/QN_StratumOrder.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 
 class Cmd_BaseCommand;
 class Cmd_Composite;

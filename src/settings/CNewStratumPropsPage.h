@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 
 class CBitmapButton;
 class CDataExchange;

@@ -3,7 +3,7 @@
 // being edited.
 #pragma once
 
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 
 class CDataExchange;
 class CDiagramSampleStatic;

@@ -3,7 +3,7 @@
 // being edited.
 #pragma once
 
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 #include "model/CDiagramProperties.h"
 
 class CDataExchange;

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/GdiObjects.h"
+#include "platform/GdiObjects.h"
 #include "model/QN_ElementId.h"
 #include "view/CAdvancedView.h"
 #include "view/QN_ViewCursors.h"

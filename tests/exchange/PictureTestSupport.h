@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 
 // A 96-dpi screen of 1920 x 1080 pixels, 508 x 286 mm.
 inline CDeviceCaps ReferenceScreen()

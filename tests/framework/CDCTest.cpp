@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CPainterDC.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CDocumentHost.h"
 #include "model/CQuarnelDoc.h"
 #include "support/FakeUserInterface.h"

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/QN_FontDialog.h"
+#include "framework/QN_FontDialog.h"
 #include "framework/CQtTextMetrics.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
 #include "model/QN_FieldCodes.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 #include "printing/qt/CFlatButton.h"
 #include "printing/qt/CHeaderFooterPreview.h"
 #include "resources/QN_ResourceIds.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CExPropertyPage.h"
-#include "model/LOGFONT.h"
+#include "framework/CExPropertyPage.h"
+#include "platform/LOGFONT.h"
 
 class CBitmapButton;
 class CDataExchange;

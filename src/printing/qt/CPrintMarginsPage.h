@@ -4,7 +4,7 @@
 // highlights the guide of the edit that has the focus. Leaving the page checks every length
 // for a number between 0 and 300.
 #pragma once
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 
 class CDataExchange;
 class CPageLayoutPreview;

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CDocumentHost.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CDocumentHost.h"
 #include "model/CQuarnelDoc.h"
 #include "printing/CPrintInfo.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 #include "printing/QN_PageGrid.h"
-#include "printing/qt/CPrinterDC.h"
-#include "printing/qt/QN_PrintJob.h"
+#include "framework/CPrinterDC.h"
+#include "view/QN_PrintJob.h"
 #include "support/FakeUserInterface.h"
 #include "view/CQuarnelView.h"
 

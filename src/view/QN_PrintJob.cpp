@@ -1,4 +1,4 @@
-#include "printing/qt/QN_PrintJob.h"
+#include "view/QN_PrintJob.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -14,7 +14,7 @@
 #include "framework/Cp1252.h"
 #include "model/QN_UserInterface.h"
 #include "printing/CPrintInfo.h"
-#include "printing/qt/CPrinterDC.h"
+#include "framework/CPrinterDC.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 #include "view/CQuarnelView.h"

@@ -1,4 +1,4 @@
-#include "printing/QN_Measure.h"
+#include "model/QN_Measure.h"
 
 #include <charconv>
 #include <cmath>

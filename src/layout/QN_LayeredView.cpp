@@ -1,4 +1,4 @@
-#include "layout/LayeredView.h"
+#include "layout/QN_LayeredView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "printing/qt/CPrinterDC.h"
+#include "framework/CPrinterDC.h"
 
 #include <QGuiApplication>
 #include <QPainter>

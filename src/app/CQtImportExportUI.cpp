@@ -1,4 +1,4 @@
-#include "exchange/qt/CQtImportExportUI.h"
+#include "app/CQtImportExportUI.h"
 
 #include "app/CMainStatusBar.h"
 #include "app/CQuarnelApp.h"

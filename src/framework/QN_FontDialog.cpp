@@ -1,4 +1,4 @@
-#include "app/QN_FontDialog.h"
+#include "framework/QN_FontDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "model/LOGFONT.h"
+#include "platform/LOGFONT.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

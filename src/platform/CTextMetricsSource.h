@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/GdiTypes.h"
-#include "model/LOGFONT.h"
+#include "platform/GdiTypes.h"
+#include "platform/LOGFONT.h"
 
 // Text measurements of a font, in device pixels (or logical units, as a context returns them).
 struct TEXTMETRIC

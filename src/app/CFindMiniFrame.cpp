@@ -1,4 +1,4 @@
-#include "dialogs/CFindMiniFrame.h"
+#include "app/CFindMiniFrame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

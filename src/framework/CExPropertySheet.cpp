@@ -1,10 +1,10 @@
-#include "app/CExPropertySheet.h"
+#include "framework/CExPropertySheet.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 #include "framework/CHelpService.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"

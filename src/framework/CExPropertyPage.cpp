@@ -1,9 +1,9 @@
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 #include "framework/CHelpService.h"
 #include "framework/DialogControls.h"
 #include "resources/QN_ResourceIds.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/GdiObjects.h"
+#include "platform/GdiObjects.h"
 #include "model/CObject.h"
-#include "model/LOGFONT.h"
-#include "printing/QN_Measure.h"
+#include "platform/LOGFONT.h"
+#include "model/QN_Measure.h"
 
 class CDC;
 class CDocument;

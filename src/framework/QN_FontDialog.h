@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "framework/CDialog.h"
-#include "model/LOGFONT.h"
+#include "platform/LOGFONT.h"
 
 class QCheckBox;
 class QFontComboBox;

@@ -10,7 +10,7 @@
 #include "layout/Alg_MergeRelations.h"
 #include "layout/Alg_RelReduction.h"
 #include "layout/Alg_Sugiyama.h"
-#include "layout/LayeredView.h"
+#include "layout/QN_LayeredView.h"
 #include "layout/LayoutNeighbours.h"
 #include "layout/QN_StageTimes.h"
 #include "model/CQuarnelDoc.h"

@@ -1,4 +1,4 @@
-#include "app/QN_SheetBaseline.h"
+#include "framework/QN_SheetBaseline.h"
 
 #include "app/CQuarnelApp.h"
 #include "model/CArchive.h"

@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "framework/CTextMetricsSource.h"
-#include "framework/GdiObjects.h"
-#include "framework/GdiTypes.h"
+#include "platform/CTextMetricsSource.h"
+#include "platform/GdiObjects.h"
+#include "platform/GdiTypes.h"
 
 enum : int
 {

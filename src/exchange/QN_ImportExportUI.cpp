@@ -1,6 +1,6 @@
 #include "exchange/QN_ImportExportUI.h"
 
-#include "framework/CUserException.h"
+#include "platform/CUserException.h"
 #include "model/CArchive.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_Strings.h"

@@ -1,5 +1,5 @@
 // File > Export.
-#include "exchange/qt/CExportCommand.h"
+#include "app/CExportCommand.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

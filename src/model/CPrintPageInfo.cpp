@@ -1,4 +1,4 @@
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 
 #include <cmath>
 #include <cstring>

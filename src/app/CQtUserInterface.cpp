@@ -1,4 +1,4 @@
-#include "framework/CQtUserInterface.h"
+#include "app/CQtUserInterface.h"
 
 #include <QApplication>
 #include <QKeyEvent>
