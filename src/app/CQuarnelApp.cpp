@@ -137,17 +137,6 @@ int CQuarnelApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-CQuarnelDoc* CQuarnelApp::FindDiagramOwning(const CObject* pPart) const
-{
-    if (CDocManager* manager = GetDocManager())
-        for (const auto& templ : manager->GetTemplates())
-            for (CDocumentHost* host : templ->GetDocuments())
-                if (auto* doc = DynamicDowncast<CQuarnelDoc>(host->GetDocument()))
-                    if (pPart == &doc->m_Properties || pPart == &doc->m_PageInfo)
-                        return doc;
-    return nullptr;
-}
-
 void CQuarnelApp::OnAppAbout()
 {
     CAboutDialog dialog(m_pMainWnd);

@@ -75,8 +75,6 @@ public:
     CView* GetActiveDiagramView() const;
     CDocument* GetActiveDiagramDocument() const;
     CMainFrame* GetMainFrame() const;
-    // The open diagram whose own settings or page setup pPart is, or none.
-    CQuarnelDoc* FindDiagramOwning(const CObject* pPart) const;
     CMainStatusBar* GetStatusBar() const;
     // Opens a file for the export: for writing, a mirror file that replaces the target only
     // when it is closed; none on failure, the cause in *pError.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "editing/Cmd_BaseCommand.h"
 #include "model/QN_AppDefaults.h"
 #include "model/QN_UserInterface.h"
 
