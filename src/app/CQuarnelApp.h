@@ -105,7 +105,7 @@ public:
     // ----- commands -----
     void OnAppAbout();
     void OnFileImport();
-    // File > Export (exchange/qt/ExportCommand.cpp).
+    // File > Export (app/CExportCommand.cpp).
     void OnFileExport();
 
     // ----- data -----

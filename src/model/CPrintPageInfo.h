@@ -119,7 +119,7 @@ public:
     int32_t m_nFooterAlign;
     int32_t m_nLayoutAlign;  // Layout... flags
 
-    // ----- print jobs (PageSetupPrinting.cpp) -----
+    // ----- print jobs (printing/PageSetupPrinting.cpp; the rest is in model/CPrintPageInfo.cpp) -----
     // Margins and indents in the context's current logical units, measured from the edges of
     // the printable area: the printer's unprintable border is taken off (never below 0).
     void GetMargins(CDC* pDC, int& nTop, int& nLeft, int& nBottom, int& nRight) const;
