@@ -21,6 +21,7 @@
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
+#include "model/QN_FlagScope.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
@@ -31,19 +32,6 @@ namespace {
 
 constexpr std::string_view kDescription("Varnix\0Diagram\0\0", 16);
 constexpr unsigned kOpenForExport = CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive;
-
-// Sets a flag for the lifetime of the object, whatever way the scope is left.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 // A file opened for the export: the application's mirror file, which replaces the target only
 // when it is released normally.
@@ -207,7 +195,7 @@ void CExportCommand::ReportFailure(const std::string& path, unsigned nIDReason)
 
 void CExportCommand::Run(CDocument* pDocument, CView* pView)
 {
-    FlagScope exporting(QN_Defaults().m_bExport);
+    QN_FlagScope exporting(QN_Defaults().m_bExport, true);
     if (!pDocument)
         return;
 

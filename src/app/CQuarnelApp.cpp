@@ -17,6 +17,7 @@
 #include "app/CQtUserInterface.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
+#include "model/QN_FlagScope.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 #include "view/CQuarnelView.h"
@@ -146,12 +147,7 @@ void CQuarnelApp::OnAppAbout()
 void CQuarnelApp::OnFileImport()
 {
     // The new document sees the flag in its OnNewDocument and imports instead of starting empty.
-    struct Flag
-    {
-        bool& flag;
-        explicit Flag(bool& f) : flag(f) { flag = true; }
-        ~Flag() { flag = false; }
-    } raised(m_bImport);
+    QN_FlagScope importing(m_bImport, true);
     if (CDocManager* manager = GetDocManager())
         manager->OnFileNew();
 }

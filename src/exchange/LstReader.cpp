@@ -17,6 +17,7 @@
 #include "exchange/LstLineReader.h"
 #include "exchange/QN_Progress.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_FlagScope.h"
 #include "resources/QN_Strings.h"
 
 namespace {
@@ -115,27 +116,12 @@ void ForEachItem(std::string_view list, Fn fn)
     }
 }
 
-// Restores the document's undo-recording flag however the reader ends.
-class RecordUndoGuard
-{
-public:
-    explicit RecordUndoGuard(bool& bFlag) : m_bFlag(bFlag), m_bSaved(bFlag) {}
-    ~RecordUndoGuard() { m_bFlag = m_bSaved; }
-    RecordUndoGuard(const RecordUndoGuard&) = delete;
-    RecordUndoGuard& operator=(const RecordUndoGuard&) = delete;
-
-private:
-    bool& m_bFlag;
-    bool m_bSaved;
-};
-
 }  // namespace
 
 void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
 {
     QN_Progress::Scope progress(pProgress, 153);  // "Importing strata:"
-    RecordUndoGuard recordUndo(m_bRecordUndo);
-    m_bRecordUndo = false;
+    QN_FlagScope recordingOff(m_bRecordUndo, false);
 
     std::list<std::string> messages;
     std::unordered_map<std::string, QNCStratum*> labelMap;
@@ -220,12 +206,11 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
     // one before.
     auto create = [&](int nType, QNCStratum* pA, QNCStratum* pB) -> CObject* {
         DeleteError();
-        m_bRecordUndo = true;
+        QN_FlagScope recording(m_bRecordUndo, true);
         CObject* pResult = CreateRelation(nType, pA, pB);
         if (!pResult && PeekError())
             messages.push_back(PeekError()->m_strMessage);
         ClearUndo();
-        m_bRecordUndo = false;
         return pResult;
     };
     auto find = [&labelMap](const std::string& label) -> QNCStratum* {

@@ -10,6 +10,7 @@
 IMPLEMENT_DYNAMIC(Alg_MergeRelations, Alg_Base)
 
 using qn_ops::RecordRemoval;
+using qn_ops::TrackFlagOff;
 
 namespace {
 
@@ -102,8 +103,7 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
         return;
 
     doc.BeginTransaction(bLater ? IDS_MERGE_LATER : IDS_MERGE_EARLIER);
-    const bool bAutoRecalc = doc.m_bAutoRecalcTracks;
-    doc.m_bAutoRecalcTracks = false;
+    TrackFlagOff tracksOff(doc);
 
     std::vector<QNCDummy*> deadDummies;
     std::vector<QNCSubRelation*> deadSubs;
@@ -195,8 +195,8 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
         }
     }
 
-    doc.m_bAutoRecalcTracks = bAutoRecalc;
-    if (bAutoRecalc)
+    tracksOff.Restore();
+    if (tracksOff.WasOn())
         for (int32_t g = nLow; g < nHigh; ++g)
             doc.RecalcLevelTracks(g);
     doc.EndTransaction();
@@ -227,17 +227,16 @@ void Alg_MergeRelations::Split(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
         }
     }
 
-    const bool bAutoRecalc = doc.m_bAutoRecalcTracks;
-    doc.m_bAutoRecalcTracks = false;
+    TrackFlagOff tracksOff(doc);
     for (QNCRelation* r : shared) {
         if (!doc.ClearRelation(r) || !doc.FillRelation(r)) {
-            doc.m_bAutoRecalcTracks = bAutoRecalc;
+            tracksOff.Restore();
             doc.AbortTransaction();
             return;
         }
     }
-    doc.m_bAutoRecalcTracks = bAutoRecalc;
-    if (bAutoRecalc)
+    tracksOff.Restore();
+    if (tracksOff.WasOn())
         for (int32_t g = nLow; g < nHigh; ++g)
             doc.RecalcLevelTracks(g);
     doc.EndTransaction();
@@ -248,8 +247,7 @@ void Alg_MergeRelations::Run()
     CQuarnelDoc& doc = *m_pDoc;
     StartTimer();
     doc.BeginTransaction(IDS_MERGE_ALL);
-    const bool bAutoRecalc = doc.m_bAutoRecalcTracks;
-    doc.m_bAutoRecalcTracks = false;
+    TrackFlagOff tracksOff(doc);
     std::vector<QNCStratum*> strata;
     for (QNCObject* p : doc.m_lstNodes)
         if (QNCStratum* s = dynamic_cast<QNCStratum*>(p))
@@ -258,7 +256,7 @@ void Alg_MergeRelations::Run()
         MergeLater(&doc, s);
     for (QNCStratum* s : strata)
         MergeEarlier(&doc, s);
-    doc.m_bAutoRecalcTracks = bAutoRecalc;
+    tracksOff.Restore();
     doc.RecalcLevelTracks(-1);
     doc.EndTransaction();
     StopTimer();

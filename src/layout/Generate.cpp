@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "editing/OperationHelpers.h"
 #include "layout/Alg_MergeRelations.h"
 #include "layout/Alg_RelReduction.h"
 #include "layout/Alg_Sugiyama.h"
@@ -109,10 +110,8 @@ private:
 bool CQuarnelDoc::Generate(QN_StageTimes* pTimes)
 {
     QN_StageTimer total(pTimes, "generate");
-    const bool bAutoRecalc = m_bAutoRecalcTracks;
-    const bool bRecordUndo = m_bRecordUndo;
-    m_bAutoRecalcTracks = false;
-    m_bRecordUndo = false;
+    qn_ops::TrackFlagOff tracksOff(*this);
+    QN_FlagScope recordingOff(m_bRecordUndo, false);
 
     {
         QN_StageTimer t(pTimes, "clear");
@@ -165,12 +164,12 @@ bool CQuarnelDoc::Generate(QN_StageTimes* pTimes)
         }
     }
 
-    m_bAutoRecalcTracks = bAutoRecalc;
+    tracksOff.Restore();
     {
         QN_StageTimer t(pTimes, "tracks");
         RecalcLevelTracks(-1);
     }
-    m_bRecordUndo = bRecordUndo;
+    recordingOff.Restore();
     // Refusals met on the way (a path that could not be built, a bend node placed after a
     // chained run) have been dealt with; none of them stays pending behind the layout.
     DeleteError();
