@@ -96,23 +96,23 @@ bool CQuarnelApp::InitInstance()
         QN_SetImportExportUI(m_pImportExportUI.get());
     }
 
-    // 1. Three-dimensional dialog controls are Qt's own look: nothing to switch on.
-    // 2. The settings store and the recent-file list of 4 entries.
+    // Three-dimensional dialog controls are Qt's own look: nothing to switch on.
+    // The settings store and the recent-file list of 4 entries.
     SetRegistryKey(QN_LoadString(IDS_REGISTRY_KEY));
     LoadStdProfileSettings(QN_RECENT_FILE_COUNT);
-    // 3.-6. Colours, the "Layout" numbers, the font, the default diagram settings.
+    // Colours, the "Layout" numbers, the font, the default diagram settings.
     LoadSettings();
-    // 7. The document template.
+    // The document template.
     AddDocTemplate(std::make_unique<CDocTemplate>(IDR_QUARNTYPE,
                                                   CDocClassInfo::Of<CQuarnelDoc, CQuarnelDocHost>("CQuarnelDoc"),
                                                   CClassInfo<CMDIChildWnd>::Of<CChildFrame>("CChildFrame"),
                                                   CClassInfo<CView>::Of<CDiagramView>("CQuarnelView")));
-    // 8. The main window with toolbar and status bar, its placement restored.
+    // The main window with toolbar and status bar, its placement restored.
     auto* frame = new CMainFrame;
     m_pMainWnd = frame;
     if (!frame->LoadFrame(IDR_MAINFRAME, IDR_QUARNTYPE))
         return false;
-    // 9. Dropped files, requests from the shell and other starts, the document type's
+    // Dropped files, requests from the shell and other starts, the document type's
     // registration (not for a start that is to remove it).
     m_cmdInfo = CQuarnelCommandLineInfo();
     m_cmdInfo.ParseCommandLine(m_args);
@@ -121,10 +121,10 @@ bool CQuarnelApp::InitInstance()
     m_pRequestServer->Listen();
     if (m_bRegisterShellTypes && m_cmdInfo.m_nShellCommand != CQuarnelCommandLineInfo::AppUnregister)
         QN_ShellIntegration().Register(QCoreApplication::applicationFilePath().toStdString(), true);
-    // 10. The command line.
+    // The command line.
     if (!ProcessShellCommand(m_cmdInfo))
         return false;
-    // 11. Show the main window as the settings (or the command line) say.
+    // Show the main window as the settings (or the command line) say.
     frame->ShowWindow(m_nCmdShow);
     frame->OnUpdateFrameTitle();
     frame->UpdateAllCommandUI();

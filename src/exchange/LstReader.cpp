@@ -18,6 +18,7 @@
 #include "exchange/QN_Progress.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_FlagScope.h"
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 namespace {
@@ -120,7 +121,7 @@ void ForEachItem(std::string_view list, Fn fn)
 
 void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
 {
-    QN_Progress::Scope progress(pProgress, 153);  // "Importing strata:"
+    QN_Progress::Scope progress(pProgress, IDS_PROGRESS_IMPORT_STRATA);  // "Importing strata:"
     QN_FlagScope recordingOff(m_bRecordUndo, false);
 
     std::list<std::string> messages;
@@ -196,7 +197,7 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
     }
 
     // ----- phase 2: the relations, the contemporary groups, the equal sets -----
-    progress.Begin(154);  // "Importing relations:"
+    progress.Begin(IDS_PROGRESS_IMPORT_RELATIONS);  // "Importing relations:"
     const uint64_t nSteps = pending.size() + contemporaryGroups.nLabels + equalGroups.nLabels;
     uint64_t nDone = 0;
 

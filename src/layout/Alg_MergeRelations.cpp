@@ -137,43 +137,47 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
                 q = d;
                 s = r->m_aSubRelations[at.entering];
             } else {
-                // 1. The bend node.
+                // r bends at q, the first relation's bend node at this depth, in place of d.
                 r->m_aDummies[at.dummy] = q;
-                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, 4, d, q); });
-                // 2. The sub-relation entering it.
+                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, Cmd_ModifyRelation::DummyReplaced, d, q); });
+                // r enters q through s, the first relation's sub-relation into it.
                 QNCSubRelation* old = r->m_aSubRelations[at.entering];
                 r->m_aSubRelations[at.entering] = s;
-                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, 0x20, old, s); });
-                // 3. The sub-relation leaving it now hangs from q. Only an end that is d is
-                // relinked: when r shares d and the leaving sub-relation with a relation merged
-                // before it in this depth, that one has relinked it already.
+                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, Cmd_ModifyRelation::SubReplaced, old, s); });
+                // r's sub-relation leaving the bend node now hangs from q. Only an end that is d
+                // is relinked: when r shares d and the leaving sub-relation with a relation
+                // merged before it in this depth, that one has relinked it already.
                 QNCSubRelation* n = r->m_aSubRelations[at.leaving];
                 if (d != q) {
                     if (n->m_pEndA == d) {
                         n->m_pEndA = q;
-                        doc.RecordNew([&] { return new Cmd_ModifySubRelation(n, 0x10, d); });
+                        doc.RecordNew(
+                            [&] { return new Cmd_ModifySubRelation(n, Cmd_ModifySubRelation::EndAReplaced, d); });
                     } else if (n->m_pEndB == d) {
                         n->m_pEndB = q;
-                        doc.RecordNew([&] { return new Cmd_ModifySubRelation(n, 0x20, d); });
+                        doc.RecordNew(
+                            [&] { return new Cmd_ModifySubRelation(n, Cmd_ModifySubRelation::EndBReplaced, d); });
                     }
                     if (RemoveFrom(d->m_aSubRelations, n))
-                        doc.RecordNew([&] { return new Cmd_ModifyDummy(d, 2, n); });
+                        doc.RecordNew([&] { return new Cmd_ModifyDummy(d, Cmd_ModifyDummy::SubRemoved, n); });
                 }
-                // 4. and 5.
+                // q carries that sub-relation, and s carries r, each once.
                 if (!Contains(q->m_aSubRelations, n)) {
                     q->m_aSubRelations.push_back(n);
-                    doc.RecordNew([&] { return new Cmd_ModifyDummy(q, 1, n); });
+                    doc.RecordNew([&] { return new Cmd_ModifyDummy(q, Cmd_ModifyDummy::SubAdded, n); });
                 }
                 if (!Contains(s->m_aRelations, r)) {
                     s->m_aRelations.push_back(r);
-                    doc.RecordNew([&] { return new Cmd_ModifySubRelation(s, 4, r); });
+                    doc.RecordNew(
+                        [&] { return new Cmd_ModifySubRelation(s, Cmd_ModifySubRelation::RelationAdded, r); });
                 }
-                // 6. and 7. What r no longer uses goes, each once.
+                // What r no longer uses goes, each once: its old entering sub-relation, unlinked
+                // from its bend nodes, and its old bend node.
                 if (old != s) {
                     for (QNCObject* end : {old->m_pEndA, old->m_pEndB})
                         if (QNCDummy* e = dynamic_cast<QNCDummy*>(end))
                             if (RemoveFrom(e->m_aSubRelations, old))
-                                doc.RecordNew([&] { return new Cmd_ModifyDummy(e, 2, old); });
+                                doc.RecordNew([&] { return new Cmd_ModifyDummy(e, Cmd_ModifyDummy::SubRemoved, old); });
                     AddOnce(deadSubs, old);
                 }
                 if (d != q)
@@ -191,7 +195,7 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
             if (!sr->m_posSubRelation)
                 continue;
             QNCSubRelation* pNext = doc.SubRelationListRemove(sr);
-            RecordRemoval(doc, sr, [&] { return new Cmd_SubRelation(sr, 2, pNext); });
+            RecordRemoval(doc, sr, [&] { return new Cmd_SubRelation(sr, Cmd_SubRelation::Deleted, pNext); });
         }
     }
 

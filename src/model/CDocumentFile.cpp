@@ -23,6 +23,7 @@
 
 #include "model/CArchive.h"
 #include "model/QN_UserInterface.h"
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 namespace {
@@ -190,7 +191,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
         ReportFileError(e);
         return false;
     } catch (const std::bad_alloc&) {
-        ShowMessage(QN_LoadString(61697), 61697);
+        ShowMessage(QN_LoadString(IDS_FAILED_TO_OPEN_DOC), IDS_FAILED_TO_OPEN_DOC);
         return false;
     }
 
@@ -208,7 +209,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
         ReportFileError(e);
         return false;
     } catch (const std::exception&) {
-        failure = 61697;
+        failure = IDS_FAILED_TO_OPEN_DOC;
     }
     if (failure) {
         DeleteContents();
