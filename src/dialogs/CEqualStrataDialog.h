@@ -39,7 +39,6 @@ public:
     void OnRemoveMember();
 
     CCornerSampleStatic* GetCornerSample() const { return m_pSample; }
-    bool IsTransactionOpen() const { return m_bTransactionOpen; }
 
 private:
     // Stores the comment typed for the member shown in edit 1204, when it differs.

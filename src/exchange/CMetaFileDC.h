@@ -31,7 +31,6 @@ public:
     bool CreateEnhanced(const CDeviceCaps& reference, const CRect* pFrame, std::string_view description);
     // Ends the recording and gives the picture (none when no recording was open).
     std::unique_ptr<QN_EnhMetaFile> CloseEnhanced();
-    bool IsRecording() const { return m_pFile != nullptr; }
 
     bool Rectangle(const CRect& r) override;
     bool RoundRect(const CRect& r, CPoint ellipse) override;

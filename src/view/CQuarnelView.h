@@ -156,7 +156,6 @@ public:
     QNCStratum* GetContextStratum() const;
     QNCStratum* GetFirstStratum() const;
     int GetEditMode() const { return m_nEditMode; }
-    int GetRelationType() const { return m_nRelationType; }
     int GetDragKind() const { return m_nDragKind; }
     QN_ViewCursor GetCurrentCursor() const { return m_nCursor; }
     int GetCellWidth() const { return m_nCellWidth; }
@@ -167,7 +166,6 @@ public:
     int GetBandCount() const { return static_cast<int>(m_aBandHeight.size()); }
     bool GetShowGrid() const { return m_bGrid; }
     bool GetShowDirection() const { return m_bDirection; }
-    bool GetOrthogonal() const { return m_bOrthogonal; }
     const CRect& GetBandRect() const { return m_rcBand; }
 
     // Set while drawing for printing, print preview or picture export.
