@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "exchange/CMetaFileDC.h"
-#include "exchange/QN_Cp1252Table.h"
+#include "platform/QN_Cp1252Table.h"
 
 bool QN_MetaState::SameFont(const QN_MetaState& o) const
 {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "exchange/QN_Cp1252Table.h"
+#include "platform/QN_Cp1252Table.h"
 
 std::string QN_ProposeExportName(std::string_view title)
 {

@@ -1,4 +1,4 @@
-#include "exchange/QN_Cp1252Table.h"
+#include "platform/QN_Cp1252Table.h"
 
 #include <array>
 
