@@ -19,6 +19,16 @@ char16_t QN_Cp1252ToUnicode(unsigned char byte)
     return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char16_t(byte);
 }
 
+char QN_Cp1252FromUnicode(char32_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    for (size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == u)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
 std::u16string QN_Cp1252ToUtf16(std::string_view text)
 {
     std::u16string out;
