@@ -18,6 +18,7 @@
 #include "exchange/QN_Progress.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_FlagScope.h"
+#include "model/QN_Trim.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
@@ -36,19 +37,6 @@ constexpr std::string_view kAbove = "above:";
 constexpr std::string_view kContemporary = "contemporary with:";
 constexpr std::string_view kEqual = "equal to:";
 constexpr std::string_view kBelow = "below:";
-
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view Trim(std::string_view text)
-{
-    size_t nBegin = 0;
-    while (nBegin < text.size() && IsBlank(text[nBegin]))
-        ++nBegin;
-    size_t nEnd = text.size();
-    while (nEnd > nBegin && IsBlank(text[nEnd - 1]))
-        --nEnd;
-    return text.substr(nBegin, nEnd - nBegin);
-}
 
 // The bytes from the stream's read position to its end, or 0 when the stream cannot tell.
 uint64_t RemainingLength(std::istream& in)
@@ -108,7 +96,7 @@ void ForEachItem(std::string_view list, Fn fn)
 {
     for (;;) {
         const size_t nComma = list.find(',');
-        std::string_view item = Trim(list.substr(0, nComma));
+        std::string_view item = QN_Trim(list.substr(0, nComma));
         if (!item.empty())
             fn(item);
         if (nComma == std::string_view::npos)
@@ -146,7 +134,7 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
         const std::string_view text(line);
         size_t nAt;
         if ((nAt = text.find(kTitle)) != std::string_view::npos) {
-            std::string_view title = Trim(text.substr(nAt + kTitle.size()));
+            std::string_view title = QN_Trim(text.substr(nAt + kTitle.size()));
             if (!title.empty())
                 SetTitle(std::string(title));
             continue;
@@ -166,8 +154,8 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
             list = text.substr(nAt + kBelow.size());
         } else {
             // A stratum line: the label in the first 12 characters, the comment after them.
-            const std::string label(Trim(text.substr(0, kLabelColumns)));
-            const std::string comment(text.size() > kLabelColumns ? Trim(text.substr(kLabelColumns)) : "");
+            const std::string label(QN_Trim(text.substr(0, kLabelColumns)));
+            const std::string comment(text.size() > kLabelColumns ? QN_Trim(text.substr(kLabelColumns)) : "");
             auto* pStratum = new QNCStratum(kImportLevel, static_cast<int32_t>(
                                                               std::min<int64_t>(nNextPosition, kLastPosition)));
             pStratum->SetLabel(label, 0);

@@ -13,22 +13,11 @@
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
 #include "framework/MessageBoxes.h"
+#include "model/QN_Trim.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-// The text without leading and trailing blanks.
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::string ControlText(QWidget* w)
 {
@@ -86,7 +75,7 @@ void CDataExchange::Fail()
 
 bool QN_ParseInt(const std::string& text, int& value)
 {
-    std::string_view s = Trim(text);
+    std::string_view s = QN_Trim(text);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     if (s.empty() || s.front() == '+')
@@ -101,7 +90,7 @@ bool QN_ParseInt(const std::string& text, int& value)
 
 bool QN_ParseUInt(const std::string& text, unsigned& value)
 {
-    std::string_view s = Trim(text);
+    std::string_view s = QN_Trim(text);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     if (s.empty() || s.front() == '-' || s.front() == '+')
@@ -116,7 +105,7 @@ bool QN_ParseUInt(const std::string& text, unsigned& value)
 
 bool QN_ParseDouble(const std::string& text, double& value)
 {
-    std::string_view s = Trim(text);
+    std::string_view s = QN_Trim(text);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     if (s.empty() || s.front() == '+')
