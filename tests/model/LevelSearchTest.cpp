@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/SiteShapes.h"
+#include "generators/SiteShapes.h"
 #include "editing/Cmd_Commands.h"
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"

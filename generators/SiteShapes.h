@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/SyntheticDiagram.h"
+#include "generators/SyntheticDiagram.h"
 
 class CQuarnelDoc;
 
