@@ -90,7 +90,7 @@ bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
     const QN_LevelSearch::Answer answer = m_levelSearch.Find(L, range, m_lstNodes, p, found);
     if (answer == QN_LevelSearch::Answer::Found)
         B = found;
-    if (answer == QN_LevelSearch::Answer::Unknown || m_levelSearch.m_bCompareWithWalk) {
+    if (answer == QN_LevelSearch::Answer::Unknown || m_levelSearch.ComparesWithWalk()) {
         std::optional<QNNodePos> walked;
         const QNNodePos first = *range.first;
         for (QNNodePos it = *range.last;; --it) {
@@ -104,9 +104,7 @@ bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
         if (answer == QN_LevelSearch::Answer::Unknown) {
             B = walked;
         } else {
-            ++m_levelSearch.m_nAnswered;
-            if (walked != B)
-                ++m_levelSearch.m_nDiffered;
+            m_levelSearch.CountAnswer(walked != B);
         }
     }
     const int64_t d = B ? int64_t((**B)->m_nPosition) + (**B)->GetWidth() : 0;

@@ -298,8 +298,6 @@ public:
     // Around a roll-back: the levels whose gaps it touched are collected, then recomputed.
     void BeginCollectingTouchedLevels();
     void RecalcTouchedGaps();
-    // Off, every recompute runs in full (the reference the tests compare with).
-    bool m_bSkipFreshTracks = true;
 
     // ----- data -----
     int32_t m_nWidth = 0;
@@ -325,6 +323,10 @@ public:
     CDiagramProperties m_Properties;
 
 private:
+    friend class QN_Testing;
+    // Off, every recompute runs in full (the reference the tests compare with).
+    bool m_bSkipFreshTracks = true;
+
     void RegisterElement(QN_ElementId* pElement, CObject* pObject);
     void UnregisterElement(QN_ElementId* pElement);
     // Takes the transaction from the list head, executes it (undo or redo) and finishes.
