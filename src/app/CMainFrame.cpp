@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/CFindMiniFrame.h"
 #include "app/CMainStatusBar.h"
 #include "app/CQuarnelApp.h"
 #include "framework/QN_FontDialog.h"
@@ -17,7 +18,7 @@
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
-std::function<QWidget*(CMainFrame*)> CMainFrame::s_createFindWindow;
+std::function<QWidget*(CMainFrame*)> CMainFrame::s_createFindWindow = &CFindMiniFrame::CreateFor;
 
 namespace {
 
