@@ -15,7 +15,7 @@
 #include "model/CDiagramProperties.h"
 #include "resources/QN_ResourceIds.h"
 #include "settings/CBitmapButton.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/CSpinButtonCtrl.h"
 #include "settings/QN_FieldCodeMenu.h"
 

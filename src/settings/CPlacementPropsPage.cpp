@@ -15,7 +15,7 @@
 #include "framework/DialogControls.h"
 #include "model/CDiagramProperties.h"
 #include "resources/QN_ResourceIds.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/CDiagramSampleStatic.h"
 #include "settings/CSpinButtonCtrl.h"
 

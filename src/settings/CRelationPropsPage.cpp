@@ -13,7 +13,7 @@
 #include "framework/QN_TextSize.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/CDiagramSampleStatic.h"
 #include "settings/CHeuristicsDialog.h"
 

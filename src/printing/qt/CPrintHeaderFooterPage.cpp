@@ -21,7 +21,7 @@
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 #include "settings/CBitmapButton.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/QN_FieldCodeMenu.h"
 
 namespace {

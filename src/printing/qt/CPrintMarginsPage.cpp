@@ -15,7 +15,7 @@
 #include "printing/qt/CPageLayoutPreview.h"
 #include "view/QN_PrintJob.h"
 #include "resources/QN_ResourceIds.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/CSpinButtonCtrl.h"
 
 namespace {

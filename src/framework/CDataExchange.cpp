@@ -1,4 +1,4 @@
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
