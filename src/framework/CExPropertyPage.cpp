@@ -2,7 +2,9 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 
+#include "framework/CDataExchange.h"
 #include "framework/CExDialog.h"
 #include "framework/CHelpService.h"
 #include "framework/DialogControls.h"
@@ -21,7 +23,44 @@ bool CExPropertyPage::OnInitDialog()
         SetContextHelpIdProc(w, m_nTemplateId);
         w->installEventFilter(this);
     }
+    m_bControlsMade = true;
     return true;
+}
+
+bool CExPropertyPage::UpdateData(bool bSaveAndValidate)
+{
+    if (!m_bControlsMade)
+        return true;
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return !dx.Failed();
+}
+
+bool CExPropertyPage::OnSetActive()
+{
+    if (m_bFirstSetActive)
+        m_bFirstSetActive = false;
+    else
+        UpdateData(false);
+    return true;
+}
+
+bool CExPropertyPage::OnKillActive() { return UpdateData(true); }
+
+QLabel* CExPropertyPage::Label(const QString& text, unsigned nID, Qt::Alignment align)
+{
+    auto* label = new QLabel(text, this);
+    label->setAlignment(align);
+    SetDlgCtrlID(label, nID);
+    return label;
+}
+
+QFrame* CExPropertyPage::Etched(QFrame::Shape shape)
+{
+    auto* line = new QFrame(this);
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 bool CExPropertyPage::OnHelpInfo(QWidget* pControl)

@@ -19,9 +19,11 @@ public:
     CPrintMarginsPage();
 
     bool OnInitDialog() override;
+    // Coming to the front again, the page shows what it showed when it left.
+    bool OnSetActive() override { return true; }
     bool OnKillActive() override;
-    virtual void DoDataExchange(CDataExchange* pDX);
-    bool UpdateData(bool bSaveAndValidate);
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool UpdateData(bool bSaveAndValidate) override;
 
     // The edit's text as the spin's position: the leading decimal number x 100, truncated,
     // limited to 0..30000 (0 when the text starts with no number).
