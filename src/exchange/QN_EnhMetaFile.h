@@ -1,6 +1,7 @@
 // QN_EnhMetaFile: a recorded picture (CMetaFileDC), with what its file needs besides the
 // drawing: the reference device, the frame and the description. It writes itself as the bytes
-// of an enhanced metafile, or as the records of a Windows metafile for a placeable .wmf.
+// of an enhanced metafile (exchange/EnhMetaFileWriter.cpp), or as the records of a Windows
+// metafile for a placeable .wmf (exchange/WinMetaFileWriter.cpp).
 //
 // Standard C++ only.
 #pragma once
