@@ -12,9 +12,9 @@
 #include <memory>
 #include <utility>
 
-#include "common/SyntheticDiagram.h"
+#include "generators/SyntheticDiagram.h"
 #include "layout/Alg_Sugiyama.h"
-#include "layout/LayeredView.h"
+#include "layout/QN_LayeredView.h"
 #include "model/CQuarnelDoc.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "common/EditSession.h"
-#include "common/SyntheticDiagram.h"
+#include "generators/SyntheticDiagram.h"
 #include "model/CQuarnelDoc.h"
 
 namespace {

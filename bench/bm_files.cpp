@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "common/BenchSupport.h"
-#include "common/SyntheticDiagram.h"
+#include "generators/SyntheticDiagram.h"
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "common/BenchSupport.h"
-#include "common/SiteShapes.h"
+#include "generators/SiteShapes.h"
 #include "layout/Alg_RelReduction.h"
 #include "layout/QN_StageTimes.h"
 #include "model/CQuarnelDoc.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "common/SiteShapes.h"
+#include "generators/SiteShapes.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
 

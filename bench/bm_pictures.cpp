@@ -9,33 +9,13 @@
 
 #include "exchange/CMetaFileDC.h"
 #include "exchange/QN_PictureFormats.h"
+#include "support/FakeTextMetrics.h"
 
 namespace {
 
-class FixedMetrics : public CTextMetricsSource
-{
-public:
-    TEXTMETRIC GetTextMetrics(const LOGFONT& lf) override
-    {
-        TEXTMETRIC tm;
-        int h = std::max(1, std::abs(lf.lfHeight));
-        tm.tmHeight = h * 115 / 100;
-        tm.tmAscent = h;
-        tm.tmDescent = tm.tmHeight - h;
-        tm.tmAveCharWidth = std::max(1, h / 2);
-        tm.tmMaxCharWidth = h;
-        return tm;
-    }
-    CSize GetTextExtent(const LOGFONT& lf, std::string_view text) override
-    {
-        int h = std::max(1, std::abs(lf.lfHeight));
-        return CSize(int32_t(text.size()) * std::max(1, h / 2), h * 115 / 100);
-    }
-};
-
 std::unique_ptr<QN_EnhMetaFile> Record(int nStrata)
 {
-    static FixedMetrics metrics;
+    static FakeTextMetrics metrics;
     CDeviceCaps caps;
     caps.horzRes = caps.vertRes = 1920;
     caps.horzSizeMm = caps.vertSizeMm = 508;

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "common/SyntheticDiagram.h"
+#include "generators/SyntheticDiagram.h"
 #include "framework/CClientDC.h"
 #include "framework/CDocumentHost.h"
 #include "framework/CPainterDC.h"

@@ -12,7 +12,7 @@
 #include "common/BenchSupport.h"
 #include "exchange/QN_ExportFileNames.h"
 #include "exchange/QN_ImportExportUI.h"
-#include "exchange/qt/CExportCommand.h"
+#include "app/CExportCommand.h"
 #include "framework/CDocumentHost.h"
 #include "framework/CQtTextMetrics.h"
 #include "model/CQuarnelDoc.h"

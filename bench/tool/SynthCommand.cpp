@@ -12,7 +12,7 @@
 
 #include "BenchCommands.h"
 #include "common/BenchSupport.h"
-#include "common/SiteShapes.h"
+#include "generators/SiteShapes.h"
 #include "model/CQuarnelDoc.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "framework/CDocumentHost.h"
 #include "framework/CFile.h"
 #include "framework/CMDIChildWnd.h"
-#include "framework/CUserException.h"
+#include "platform/CUserException.h"
 #include "framework/CView.h"
 #include "framework/MessageBoxes.h"
 #include "model/CArchive.h"

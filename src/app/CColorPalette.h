@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 
 class CColorPalette : public QWidget
 {

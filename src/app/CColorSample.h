@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "framework/GdiTypes.h"
-#include "model/LOGFONT.h"
+#include "platform/GdiTypes.h"
+#include "platform/LOGFONT.h"
 
 class CColorSample : public QWidget
 {

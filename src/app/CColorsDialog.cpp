@@ -1,5 +1,6 @@
 #include "app/CColorsDialog.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "app/CQuarnelApp.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_OkCancelButtons.h"
 #include "model/QN_FieldCodes.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
@@ -108,16 +110,12 @@ bool CColorsDialog::OnInitDialog()
     m_wndSample->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // its size hint fits the diagram font
     m_wndSample->m_pColors = &m_aColors;
     groupLayout->addWidget(m_wndSample);
-    auto* ok = new QPushButton(tr("OK"), this);
-    SetDlgCtrlID(ok, IDOK);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    SetDlgCtrlID(cancel, IDCANCEL);
+    QDialogButtonBox* buttons = QN_OkCancelButtons(this);
     // The labels have no help ids.
     for (QLabel* l : {catLabel, itemLabel, paletteLabel})
         SetWindowContextHelpId(l, 0);
-    SetWindowContextHelpId(ok, IDOK);
-    SetWindowContextHelpId(cancel, IDCANCEL);
+    SetWindowContextHelpId(buttons->button(QDialogButtonBox::Ok), IDOK);
+    SetWindowContextHelpId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
 
     grid->addWidget(catLabel, 0, 0);
     grid->addWidget(m_pCategories, 1, 0);
@@ -127,14 +125,8 @@ bool CColorsDialog::OnInitDialog()
     grid->addWidget(m_wndPalette, 1, 1);
     grid->addWidget(setDefault, 2, 1);
     grid->addWidget(group, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, 4, 1);
+    grid->addWidget(buttons, 4, 1);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(setDefault, &QPushButton::clicked, this, &CColorsDialog::OnSetDefault);
     connect(m_wndPalette, &CColorPalette::colorPicked, this, &CColorsDialog::OnColorPicked);
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "app/CExDialog.h"
-#include "framework/GdiTypes.h"
+#include "framework/CExDialog.h"
+#include "platform/GdiTypes.h"
 
 class CColorPalette;
 class CColorSample;

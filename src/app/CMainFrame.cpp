@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/CFindMiniFrame.h"
 #include "app/CMainStatusBar.h"
 #include "app/CQuarnelApp.h"
-#include "app/QN_FontDialog.h"
+#include "framework/QN_FontDialog.h"
 #include "app/ToolbarImages.h"
 #include "framework/CToolBar.h"
 #include "framework/CView.h"
@@ -19,7 +20,7 @@
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
-std::function<QWidget*(CMainFrame*)> CMainFrame::s_createFindWindow;
+std::function<QWidget*(CMainFrame*)> CMainFrame::s_createFindWindow = &CFindMiniFrame::CreateFor;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "framework/CMDIFrameWnd.h"
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 
 class CMainStatusBar;
 class CToolBar;
@@ -42,7 +42,8 @@ public:
 
     // The Find tool window hides instead of closing.
     void HideFindWindow();
-    // Makes the Find tool window (none when it cannot be made); set by the Find dialog's code.
+    // Makes the Find tool window (none when it cannot be made): a CFindMiniFrame, unless a test
+    // puts in its own.
     static std::function<QWidget*(CMainFrame*)> s_createFindWindow;
 
     // ----- placement (pure, for the settings) -----

@@ -1,7 +1,7 @@
 #include "app/CPlaceholderView.h"
 
 #include "app/CQuarnelApp.h"
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "model/QN_Hint.h"
 
 const CCommandMap& CPlaceholderView::GetThisCommandMap()

@@ -10,15 +10,16 @@
 #include "app/QN_AppIcon.h"
 #include "app/QN_ShellIntegration.h"
 #include "exchange/QN_ImportExportUI.h"
-#include "exchange/qt/CQtImportExportUI.h"
+#include "app/CQtImportExportUI.h"
 #include "framework/CDocManager.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CDocumentHost.h"
-#include "framework/CQtUserInterface.h"
+#include "app/CQtUserInterface.h"
 #include "framework/Cp1252.h"
 #include "framework/MessageBoxes.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
+#include "model/QN_FlagScope.h"
 #include "model/QN_Profile.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
@@ -99,29 +100,29 @@ bool CQuarnelApp::InitInstance()
         QN_SetImportExportUI(m_pImportExportUI.get());
     }
 
-    // 1. Three-dimensional dialog controls are Qt's own look: nothing to switch on.
-    // 2. The settings store and the recent-file list of 4 entries.
+    // Three-dimensional dialog controls are Qt's own look: nothing to switch on.
+    // The settings store and the recent-file list of 4 entries.
     SetRegistryKey(QN_LoadString(IDS_REGISTRY_KEY));
     LoadStdProfileSettings(QN_RECENT_FILE_COUNT);
-    // 3.-6. Colours, the "Layout" numbers, the font, the default diagram settings.
+    // Colours, the "Layout" numbers, the font, the default diagram settings.
     LoadSettings();
     // A settings file that is there but could not be read is never written over: say so, once.
     if (auto* store = dynamic_cast<QN_IniProfile*>(&GetProfile()); store && store->GetReadError() != 0)
         AfxMessageBox(QN_FormatString(IDS_SETTINGS_NOT_SAVED, {QN_ToCp1252(QFile::decodeName(store->GetPath().c_str()))}),
                       MB_OK | MB_ICONEXCLAMATION, 0);
-    // 7. The document template.
+    // The document template.
     AddDocTemplate(std::make_unique<CDocTemplate>(IDR_QUARNTYPE,
                                                   CDocClassInfo::Of<CQuarnelDoc, CQuarnelDocHost>("CQuarnelDoc"),
                                                   CClassInfo<CMDIChildWnd>::Of<CChildFrame>("CChildFrame"),
                                                   CClassInfo<CView>::Of<CDiagramView>("CQuarnelView")));
-    // 8. The main window with toolbar and status bar, its placement restored.
+    // The main window with toolbar and status bar, its placement restored.
     auto* frame = new CMainFrame;
     m_pMainWnd = frame;
     if (!frame->LoadFrame(IDR_MAINFRAME, IDR_QUARNTYPE)) {
         m_nExitCode = 1;
         return false;
     }
-    // 9. Dropped files, requests from the shell and other starts, the document type's
+    // Dropped files, requests from the shell and other starts, the document type's
     // registration (not for a start that is to remove it).
     m_cmdInfo = CQuarnelCommandLineInfo();
     m_cmdInfo.ParseCommandLine(m_args);
@@ -130,10 +131,10 @@ bool CQuarnelApp::InitInstance()
     m_pRequestServer->Listen();
     if (m_bRegisterShellTypes && m_cmdInfo.m_nShellCommand != CQuarnelCommandLineInfo::AppUnregister)
         QN_ShellIntegration().Register(QCoreApplication::applicationFilePath().toStdString(), true);
-    // 10. The command line.
+    // The command line.
     if (!ProcessShellCommand(m_cmdInfo))
         return false;
-    // 11. Show the main window as the settings (or the command line) say.
+    // Show the main window as the settings (or the command line) say.
     frame->ShowWindow(m_nCmdShow);
     frame->OnUpdateFrameTitle();
     frame->UpdateAllCommandUI();
@@ -147,17 +148,6 @@ int CQuarnelApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-CQuarnelDoc* CQuarnelApp::FindDiagramOwning(const CObject* pPart) const
-{
-    if (CDocManager* manager = GetDocManager())
-        for (const auto& templ : manager->GetTemplates())
-            for (CDocumentHost* host : templ->GetDocuments())
-                if (auto* doc = DynamicDowncast<CQuarnelDoc>(host->GetDocument()))
-                    if (pPart == &doc->m_Properties || pPart == &doc->m_PageInfo)
-                        return doc;
-    return nullptr;
-}
-
 void CQuarnelApp::OnAppAbout()
 {
     CAboutDialog dialog(m_pMainWnd);
@@ -167,12 +157,7 @@ void CQuarnelApp::OnAppAbout()
 void CQuarnelApp::OnFileImport()
 {
     // The new document sees the flag in its OnNewDocument and imports instead of starting empty.
-    struct Flag
-    {
-        bool& flag;
-        explicit Flag(bool& f) : flag(f) { flag = true; }
-        ~Flag() { flag = false; }
-    } raised(m_bImport);
+    QN_FlagScope importing(m_bImport, true);
     if (CDocManager* manager = GetDocManager())
         manager->OnFileNew();
 }

@@ -18,9 +18,9 @@
 
 #include "app/CQuarnelCommandLineInfo.h"
 #include "framework/CWinApp.h"
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 #include "model/CDiagramProperties.h"
-#include "model/LOGFONT.h"
+#include "platform/LOGFONT.h"
 
 class CDocument;
 class CFile;
@@ -75,8 +75,6 @@ public:
     CView* GetActiveDiagramView() const;
     CDocument* GetActiveDiagramDocument() const;
     CMainFrame* GetMainFrame() const;
-    // The open diagram whose own settings or page setup pPart is, or none.
-    CQuarnelDoc* FindDiagramOwning(const CObject* pPart) const;
     CMainStatusBar* GetStatusBar() const;
     // Opens a file for the export: for writing, a mirror file that replaces the target only
     // when it is closed; none on failure, the cause in *pError.
@@ -107,7 +105,7 @@ public:
     // ----- commands -----
     void OnAppAbout();
     void OnFileImport();
-    // File > Export (exchange/qt/ExportCommand.cpp).
+    // File > Export (app/CExportCommand.cpp).
     void OnFileExport();
 
     // ----- data -----

@@ -6,14 +6,9 @@
 #include "dialogs/CConRelationDialog.h"
 #include "dialogs/CCreateRelationDialog.h"
 #include "dialogs/CEqualStrataDialog.h"
-#include "dialogs/CFindMiniFrame.h"
 #include "dialogs/CStratumInfoDialog.h"
 
-CQuarnelViewHost::CQuarnelViewHost(CQuarnelApp& app) : m_app(app)
-{
-    if (!CMainFrame::s_createFindWindow)
-        CMainFrame::s_createFindWindow = &CFindMiniFrame::CreateFor;
-}
+CQuarnelViewHost::CQuarnelViewHost(CQuarnelApp& app) : m_app(app) {}
 
 QN_ColorArray CQuarnelViewHost::GetColors() const
 {

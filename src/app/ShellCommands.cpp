@@ -11,7 +11,7 @@
 #include "framework/CDocumentHost.h"
 #include "framework/MessageBoxes.h"
 #include "model/QN_Profile.h"
-#include "printing/qt/QN_PrintJob.h"
+#include "view/QN_PrintJob.h"
 #include "resources/QN_ResourceIds.h"
 #include "view/CQuarnelView.h"
 

@@ -11,7 +11,7 @@
 
 #include <QWidget>
 
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 
 class CCornerSampleStatic : public QWidget
 {

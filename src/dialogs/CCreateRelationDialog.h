@@ -7,7 +7,7 @@
 
 #include <QTimer>
 
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 #include "model/QN_ElementId.h"
 
 class CQuarnelDoc;

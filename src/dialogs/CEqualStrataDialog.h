@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 #include "model/QN_ElementId.h"
 
 class CCornerSampleStatic;
@@ -39,7 +39,6 @@ public:
     void OnRemoveMember();
 
     CCornerSampleStatic* GetCornerSample() const { return m_pSample; }
-    bool IsTransactionOpen() const { return m_bTransactionOpen; }
 
 private:
     // Stores the comment typed for the member shown in edit 1204, when it differs.

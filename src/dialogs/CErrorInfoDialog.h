@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 
 class CQuarnelDoc;
 class QN_Error;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 
 class CQuarnelView;
 class QLabel;

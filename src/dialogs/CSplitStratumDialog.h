@@ -6,7 +6,7 @@
 // corner sample gives the new stratum's roundness and whose Cancel can still take it all back.
 #pragma once
 
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 #include "model/QN_ElementId.h"
 
 class CQuarnelDoc;

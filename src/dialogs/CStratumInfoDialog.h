@@ -4,7 +4,7 @@
 // undo step "Modify stratum", or none when nothing differs); a refusal keeps the dialog open.
 #pragma once
 
-#include "app/CExDialog.h"
+#include "framework/CExDialog.h"
 #include "model/QN_ElementId.h"
 
 class CCornerSampleStatic;

@@ -14,6 +14,7 @@
 #include "dialogs/CCornerSampleStatic.h"
 #include "dialogs/QN_DialogLists.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_OkCancelButtons.h"
 #include "framework/QN_TextSize.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
@@ -119,19 +120,8 @@ void QN_AddOkCancelRow(QDialog* pDialog, QBoxLayout* pLayout, bool bAutoDefault)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     pLayout->addWidget(line);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-    SetDlgCtrlID(ok, IDOK);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    SetWindowContextHelpId(ok, IDOK);
-    SetWindowContextHelpId(cancel, IDCANCEL);
-    ok->setDefault(true);
-    if (!bAutoDefault) {
-        ok->setAutoDefault(false);
-        cancel->setAutoDefault(false);
-    }
-    QObject::connect(buttons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
+    QDialogButtonBox* buttons = QN_OkCancelButtons(pDialog, bAutoDefault);
+    SetWindowContextHelpId(buttons->button(QDialogButtonBox::Ok), IDOK);
+    SetWindowContextHelpId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
     pLayout->addWidget(buttons);
 }

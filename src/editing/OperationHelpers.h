@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/CQuarnelDoc.h"
+#include "model/QN_FlagScope.h"
 
 namespace qn_ops {
 
@@ -45,29 +46,11 @@ private:
 
 // Keeps the document's automatic track flag and switches it off, so that nested operations
 // leave the tracks alone; Restore (or leaving the scope) gives it back.
-class TrackFlagOff
+class TrackFlagOff : public QN_FlagScope
 {
 public:
-    explicit TrackFlagOff(CQuarnelDoc& doc) : m_doc(doc), m_bKept(doc.m_bAutoRecalcTracks)
-    {
-        m_doc.m_bAutoRecalcTracks = false;
-    }
-    ~TrackFlagOff() { Restore(); }
-    TrackFlagOff(const TrackFlagOff&) = delete;
-    TrackFlagOff& operator=(const TrackFlagOff&) = delete;
-
-    void Restore()
-    {
-        if (!m_bRestored)
-            m_doc.m_bAutoRecalcTracks = m_bKept;
-        m_bRestored = true;
-    }
-    bool WasOn() const { return m_bKept; }
-
-private:
-    CQuarnelDoc& m_doc;
-    bool m_bKept;
-    bool m_bRestored = false;
+    explicit TrackFlagOff(CQuarnelDoc& doc) : QN_FlagScope(doc.m_bAutoRecalcTracks, false) {}
+    bool WasOn() const { return Kept(); }
 };
 
 // Records the removal of an element from the diagram; the command owns the element. With

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "exchange/QN_EnhMetaFile.h"
 
 class CMetaFileDC : public CDC
@@ -32,7 +32,6 @@ public:
     bool CreateEnhanced(const CDeviceCaps& reference, const CRect* pFrame, std::string_view description);
     // Ends the recording and gives the picture (none when no recording was open).
     std::unique_ptr<QN_EnhMetaFile> CloseEnhanced();
-    bool IsRecording() const { return m_pFile != nullptr; }
 
     bool Rectangle(const CRect& r) override;
     bool RoundRect(const CRect& r, CPoint ellipse) override;

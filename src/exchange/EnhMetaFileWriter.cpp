@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "exchange/QN_Cp1252Table.h"
+#include "platform/QN_Cp1252Table.h"
 #include "exchange/QN_EnhMetaFile.h"
 #include "exchange/QN_LeBuffer.h"
 

@@ -6,7 +6,7 @@
 
 #include "exchange/QN_FileReadBuffer.h"
 #include "exchange/QN_ImportExportUI.h"
-#include "framework/CUserException.h"
+#include "platform/CUserException.h"
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"

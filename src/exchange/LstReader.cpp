@@ -18,6 +18,9 @@
 #include "exchange/QN_Progress.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_Error.h"
+#include "model/QN_FlagScope.h"
+#include "model/QN_Trim.h"
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 namespace {
@@ -35,19 +38,6 @@ constexpr std::string_view kAbove = "above:";
 constexpr std::string_view kContemporary = "contemporary with:";
 constexpr std::string_view kEqual = "equal to:";
 constexpr std::string_view kBelow = "below:";
-
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view Trim(std::string_view text)
-{
-    size_t nBegin = 0;
-    while (nBegin < text.size() && IsBlank(text[nBegin]))
-        ++nBegin;
-    size_t nEnd = text.size();
-    while (nEnd > nBegin && IsBlank(text[nEnd - 1]))
-        --nEnd;
-    return text.substr(nBegin, nEnd - nBegin);
-}
 
 // The bytes from the stream's read position to its end, or 0 when the stream cannot tell.
 uint64_t RemainingLength(std::istream& in)
@@ -107,7 +97,7 @@ void ForEachItem(std::string_view list, Fn fn)
 {
     for (;;) {
         const size_t nComma = list.find(',');
-        std::string_view item = Trim(list.substr(0, nComma));
+        std::string_view item = QN_Trim(list.substr(0, nComma));
         if (!item.empty())
             fn(item);
         if (nComma == std::string_view::npos)
@@ -116,27 +106,12 @@ void ForEachItem(std::string_view list, Fn fn)
     }
 }
 
-// Restores the document's undo-recording flag however the reader ends.
-class RecordUndoGuard
-{
-public:
-    explicit RecordUndoGuard(bool& bFlag) : m_bFlag(bFlag), m_bSaved(bFlag) {}
-    ~RecordUndoGuard() { m_bFlag = m_bSaved; }
-    RecordUndoGuard(const RecordUndoGuard&) = delete;
-    RecordUndoGuard& operator=(const RecordUndoGuard&) = delete;
-
-private:
-    bool& m_bFlag;
-    bool m_bSaved;
-};
-
 }  // namespace
 
 void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
 {
-    QN_Progress::Scope progress(pProgress, 153);  // "Importing strata:"
-    RecordUndoGuard recordUndo(m_bRecordUndo);
-    m_bRecordUndo = false;
+    QN_Progress::Scope progress(pProgress, IDS_PROGRESS_IMPORT_STRATA);  // "Importing strata:"
+    QN_FlagScope recordingOff(m_bRecordUndo, false);
 
     std::list<std::string> messages;
     std::unordered_map<std::string, QNCStratum*> labelMap;
@@ -160,7 +135,7 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
         const std::string_view text(line);
         size_t nAt;
         if ((nAt = text.find(kTitle)) != std::string_view::npos) {
-            std::string_view title = Trim(text.substr(nAt + kTitle.size()));
+            std::string_view title = QN_Trim(text.substr(nAt + kTitle.size()));
             if (!title.empty())
                 SetTitle(std::string(title));
             continue;
@@ -180,8 +155,8 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
             list = text.substr(nAt + kBelow.size());
         } else {
             // A stratum line: the label in the first 12 characters, the comment after them.
-            const std::string label(Trim(text.substr(0, kLabelColumns)));
-            const std::string comment(text.size() > kLabelColumns ? Trim(text.substr(kLabelColumns)) : "");
+            const std::string label(QN_Trim(text.substr(0, kLabelColumns)));
+            const std::string comment(text.size() > kLabelColumns ? QN_Trim(text.substr(kLabelColumns)) : "");
             auto* pStratum = new QNCStratum(kImportLevel, static_cast<int32_t>(
                                                               std::min<int64_t>(nNextPosition, kLastPosition)));
             pStratum->SetLabel(label, 0);
@@ -211,7 +186,7 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
     }
 
     // ----- phase 2: the relations, the contemporary groups, the equal sets -----
-    progress.Begin(154);  // "Importing relations:"
+    progress.Begin(IDS_PROGRESS_IMPORT_RELATIONS);  // "Importing relations:"
     const uint64_t nSteps = pending.size() + contemporaryGroups.nLabels + equalGroups.nLabels;
     uint64_t nDone = 0;
 
@@ -221,7 +196,7 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
     // one before.
     auto create = [&](int nType, QNCStratum* pA, QNCStratum* pB) -> CObject* {
         DeleteError();
-        m_bRecordUndo = true;
+        QN_FlagScope recording(m_bRecordUndo, true);
         CObject* pResult = CreateRelation(nType, pA, pB);
         if (!pResult && PeekError()) {
             // A cycle names its strata, as the Info dialog of an interactive refusal does.
@@ -232,7 +207,6 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
             messages.push_back(std::move(message));
         }
         ClearUndo();
-        m_bRecordUndo = false;
         return pResult;
     };
     auto find = [&labelMap](const std::string& label) -> QNCStratum* {

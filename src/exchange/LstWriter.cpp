@@ -10,6 +10,7 @@
 #include "exchange/QN_Progress.h"
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
+#include "resources/QN_ResourceIds.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ private:
 
 void CQuarnelDoc::WriteTextDataset(std::ostream& out, QN_Progress* pProgress)
 {
-    QN_Progress::Scope progress(pProgress, 156);  // "Exporting strata and relations:"
+    QN_Progress::Scope progress(pProgress, IDS_PROGRESS_EXPORT);  // "Exporting strata and relations:"
     LstWriter writer(out);
 
     std::string line(kTitlePrefix);

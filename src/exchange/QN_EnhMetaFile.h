@@ -1,6 +1,7 @@
 // QN_EnhMetaFile: a recorded picture (CMetaFileDC), with what its file needs besides the
 // drawing: the reference device, the frame and the description. It writes itself as the bytes
-// of an enhanced metafile, or as the records of a Windows metafile for a placeable .wmf.
+// of an enhanced metafile (exchange/EnhMetaFileWriter.cpp), or as the records of a Windows
+// metafile for a placeable .wmf (exchange/WinMetaFileWriter.cpp).
 //
 // Standard C++ only.
 #pragma once
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "exchange/QN_MetaRecord.h"
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 
 class QN_EnhMetaFile
 {

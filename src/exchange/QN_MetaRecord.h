@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/GdiObjects.h"
-#include "framework/GdiTypes.h"
-#include "model/LOGFONT.h"
+#include "platform/GdiObjects.h"
+#include "platform/GdiTypes.h"
+#include "platform/LOGFONT.h"
 
 // The state a drawing call is made in.
 struct QN_MetaState

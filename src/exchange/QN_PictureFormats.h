@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 
 class QN_EnhMetaFile;
 

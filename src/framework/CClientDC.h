@@ -3,7 +3,7 @@
 // paints widgets only in their paint events). Its device is the window: resolution and size.
 #pragma once
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 
 class QWidget;
 

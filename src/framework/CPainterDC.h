@@ -11,7 +11,7 @@
 #include <QFont>
 #include <QRect>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 
 class QPainter;
 class QPaintDevice;

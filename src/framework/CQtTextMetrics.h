@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "framework/CTextMetricsSource.h"
+#include "platform/CTextMetricsSource.h"
 
 class QPaintDevice;
 

@@ -11,7 +11,7 @@
 
 #include <QPoint>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CView.h"
 
 class QScrollBar;

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "framework/CMDIChildWnd.h"
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 
 class QSplitter;
 class CView;

@@ -10,6 +10,7 @@
 IMPLEMENT_DYNAMIC(Alg_MergeRelations, Alg_Base)
 
 using qn_ops::RecordRemoval;
+using qn_ops::TrackFlagOff;
 
 namespace {
 
@@ -102,8 +103,7 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
         return;
 
     doc.BeginTransaction(bLater ? IDS_MERGE_LATER : IDS_MERGE_EARLIER);
-    const bool bAutoRecalc = doc.m_bAutoRecalcTracks;
-    doc.m_bAutoRecalcTracks = false;
+    TrackFlagOff tracksOff(doc);
 
     std::vector<QNCDummy*> deadDummies;
     std::vector<QNCSubRelation*> deadSubs;
@@ -137,43 +137,47 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
                 q = d;
                 s = r->m_aSubRelations[at.entering];
             } else {
-                // 1. The bend node.
+                // r bends at q, the first relation's bend node at this depth, in place of d.
                 r->m_aDummies[at.dummy] = q;
-                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, 4, d, q); });
-                // 2. The sub-relation entering it.
+                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, Cmd_ModifyRelation::DummyReplaced, d, q); });
+                // r enters q through s, the first relation's sub-relation into it.
                 QNCSubRelation* old = r->m_aSubRelations[at.entering];
                 r->m_aSubRelations[at.entering] = s;
-                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, 0x20, old, s); });
-                // 3. The sub-relation leaving it now hangs from q. Only an end that is d is
-                // relinked: when r shares d and the leaving sub-relation with a relation merged
-                // before it in this depth, that one has relinked it already.
+                doc.RecordNew([&] { return new Cmd_ModifyRelation(r, Cmd_ModifyRelation::SubReplaced, old, s); });
+                // r's sub-relation leaving the bend node now hangs from q. Only an end that is d
+                // is relinked: when r shares d and the leaving sub-relation with a relation
+                // merged before it in this depth, that one has relinked it already.
                 QNCSubRelation* n = r->m_aSubRelations[at.leaving];
                 if (d != q) {
                     if (n->m_pEndA == d) {
                         n->m_pEndA = q;
-                        doc.RecordNew([&] { return new Cmd_ModifySubRelation(n, 0x10, d); });
+                        doc.RecordNew(
+                            [&] { return new Cmd_ModifySubRelation(n, Cmd_ModifySubRelation::EndAReplaced, d); });
                     } else if (n->m_pEndB == d) {
                         n->m_pEndB = q;
-                        doc.RecordNew([&] { return new Cmd_ModifySubRelation(n, 0x20, d); });
+                        doc.RecordNew(
+                            [&] { return new Cmd_ModifySubRelation(n, Cmd_ModifySubRelation::EndBReplaced, d); });
                     }
                     if (RemoveFrom(d->m_aSubRelations, n))
-                        doc.RecordNew([&] { return new Cmd_ModifyDummy(d, 2, n); });
+                        doc.RecordNew([&] { return new Cmd_ModifyDummy(d, Cmd_ModifyDummy::SubRemoved, n); });
                 }
-                // 4. and 5.
+                // q carries that sub-relation, and s carries r, each once.
                 if (!Contains(q->m_aSubRelations, n)) {
                     q->m_aSubRelations.push_back(n);
-                    doc.RecordNew([&] { return new Cmd_ModifyDummy(q, 1, n); });
+                    doc.RecordNew([&] { return new Cmd_ModifyDummy(q, Cmd_ModifyDummy::SubAdded, n); });
                 }
                 if (!Contains(s->m_aRelations, r)) {
                     s->m_aRelations.push_back(r);
-                    doc.RecordNew([&] { return new Cmd_ModifySubRelation(s, 4, r); });
+                    doc.RecordNew(
+                        [&] { return new Cmd_ModifySubRelation(s, Cmd_ModifySubRelation::RelationAdded, r); });
                 }
-                // 6. and 7. What r no longer uses goes, each once.
+                // What r no longer uses goes, each once: its old entering sub-relation, unlinked
+                // from its bend nodes, and its old bend node.
                 if (old != s) {
                     for (QNCObject* end : {old->m_pEndA, old->m_pEndB})
                         if (QNCDummy* e = dynamic_cast<QNCDummy*>(end))
                             if (RemoveFrom(e->m_aSubRelations, old))
-                                doc.RecordNew([&] { return new Cmd_ModifyDummy(e, 2, old); });
+                                doc.RecordNew([&] { return new Cmd_ModifyDummy(e, Cmd_ModifyDummy::SubRemoved, old); });
                     AddOnce(deadSubs, old);
                 }
                 if (d != q)
@@ -191,12 +195,12 @@ void Alg_MergeRelations::Merge(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
             if (!sr->m_posSubRelation)
                 continue;
             QNCSubRelation* pNext = doc.SubRelationListRemove(sr);
-            RecordRemoval(doc, sr, [&] { return new Cmd_SubRelation(sr, 2, pNext); });
+            RecordRemoval(doc, sr, [&] { return new Cmd_SubRelation(sr, Cmd_SubRelation::Deleted, pNext); });
         }
     }
 
-    doc.m_bAutoRecalcTracks = bAutoRecalc;
-    if (bAutoRecalc)
+    tracksOff.Restore();
+    if (tracksOff.WasOn())
         for (int32_t g = nLow; g < nHigh; ++g)
             doc.RecalcLevelTracks(g);
     doc.EndTransaction();
@@ -227,17 +231,16 @@ void Alg_MergeRelations::Split(CQuarnelDoc* pDoc, QNCStratum* S, bool bLater)
         }
     }
 
-    const bool bAutoRecalc = doc.m_bAutoRecalcTracks;
-    doc.m_bAutoRecalcTracks = false;
+    TrackFlagOff tracksOff(doc);
     for (QNCRelation* r : shared) {
         if (!doc.ClearRelation(r) || !doc.FillRelation(r)) {
-            doc.m_bAutoRecalcTracks = bAutoRecalc;
+            tracksOff.Restore();
             doc.AbortTransaction();
             return;
         }
     }
-    doc.m_bAutoRecalcTracks = bAutoRecalc;
-    if (bAutoRecalc)
+    tracksOff.Restore();
+    if (tracksOff.WasOn())
         for (int32_t g = nLow; g < nHigh; ++g)
             doc.RecalcLevelTracks(g);
     doc.EndTransaction();
@@ -248,8 +251,7 @@ void Alg_MergeRelations::Run()
     CQuarnelDoc& doc = *m_pDoc;
     StartTimer();
     doc.BeginTransaction(IDS_MERGE_ALL);
-    const bool bAutoRecalc = doc.m_bAutoRecalcTracks;
-    doc.m_bAutoRecalcTracks = false;
+    TrackFlagOff tracksOff(doc);
     std::vector<QNCStratum*> strata;
     for (QNCObject* p : doc.m_lstNodes)
         if (QNCStratum* s = dynamic_cast<QNCStratum*>(p))
@@ -258,7 +260,7 @@ void Alg_MergeRelations::Run()
         MergeLater(&doc, s);
     for (QNCStratum* s : strata)
         MergeEarlier(&doc, s);
-    doc.m_bAutoRecalcTracks = bAutoRecalc;
+    tracksOff.Restore();
     doc.RecalcLevelTracks(-1);
     doc.EndTransaction();
     StopTimer();

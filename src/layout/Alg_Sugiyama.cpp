@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "layout/Alg_MergeRelations.h"
-#include "layout/LayeredView.h"
+#include "layout/QN_LayeredView.h"
 #include "layout/QN_StageTimes.h"
 #include "model/CQuarnelDoc.h"
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "layout/LayeredView.h"
+#include "layout/QN_LayeredView.h"
 #include "model/CQuarnelDoc.h"
 
 uint64_t CQuarnelDoc::CountCrossings(int nLevel)

@@ -44,9 +44,6 @@ void QN_ForEachNeighbourOn(const QNCObject* pNode, int32_t nLevel, F&& fn)
     });
 }
 
-// The centre column of a node: position + width / 2 (a bend node's centre is its position).
-inline int64_t QN_Centre(const QNCObject* p) { return int64_t(p->m_nPosition) + p->GetWidth() / 2; }
-
 // Makes the scratch array at least n entries long; new entries are 0.
 inline void QN_EnsureScratch(QNCObject* p, size_t n)
 {

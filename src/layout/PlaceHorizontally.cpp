@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "layout/Alg_Sugiyama.h"
-#include "layout/LayeredView.h"
+#include "layout/QN_LayeredView.h"
 #include "layout/PushRow.h"
 #include "model/CQuarnelDoc.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "layout/Alg_Sugiyama.h"
-#include "layout/LayeredView.h"
+#include "layout/QN_LayeredView.h"
 #include "layout/NodeWeights.h"
 #include "model/CQuarnelDoc.h"
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/QN_Cp1252Table.h"
 #include "resources/QN_Strings.h"
 
 // ===== exceptions =====
@@ -461,31 +462,6 @@ uint32_t CArchive::ReadCount(size_t nMinElementBytes)
     return n;
 }
 
-namespace {
-
-// Windows-1252 bytes 0x80 to 0x9F as Unicode; 0 where the code page has no character (those
-// bytes stand for the control character of the same number).
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-char Cp1252FromUnicode(uint32_t u)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == u)
-            return static_cast<char>(0x80 + i);
-        if (kCp1252High[i] == 0 && u == 0x80u + i)
-            return static_cast<char>(u);
-    }
-    return '?';
-}
-
-}  // namespace
-
 std::string CArchive::ReadString()
 {
     // The length: a byte, a word after 0xFF, or a dword after 0xFF 0xFFFF; 0xFF 0xFFFE marks
@@ -528,7 +504,7 @@ std::string CArchive::ReadString()
             text.push_back('?');
             continue;
         }
-        text.push_back(Cp1252FromUnicode(u));
+        text.push_back(QN_Cp1252FromUnicode(u));
     }
     return text;
 }

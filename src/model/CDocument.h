@@ -2,6 +2,9 @@
 // path, modified flag and the link to the document's views. The GUI framework attaches an
 // implementation of CDocumentViews when it makes views for a document; a document without
 // views (tests, the bench tool) simply notifies nobody.
+//
+// Implemented in model/CDocument.cpp; opening and saving a file (OnOpenDocument,
+// OnSaveDocument) in model/CDocumentFile.cpp.
 #pragma once
 
 #include <string>

@@ -27,6 +27,7 @@
 #include "model/CArchive.h"
 #include "model/QN_FileWrite.h"
 #include "model/QN_UserInterface.h"
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 namespace {
@@ -479,7 +480,6 @@ void WriteInPlace(const std::string& target, const std::vector<uint8_t>& data, c
 
 bool CDocument::OnOpenDocument(const std::string& path)
 {
-    constexpr unsigned kOutOfMemory = 61706;  // "Insufficient memory to perform operation."
     std::vector<uint8_t> data;
     try {
         data = ReadWholeFile(path);
@@ -487,7 +487,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
         ReportFileError(e);
         return false;
     } catch (const std::bad_alloc&) {
-        ShowMessage(QN_LoadString(kOutOfMemory), kOutOfMemory);
+        ShowMessage(QN_LoadString(IDS_FAILED_MEMORY_ALLOC), IDS_FAILED_MEMORY_ALLOC);
         return false;
     }
 
@@ -497,7 +497,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
     off_t keptSize = 0;
     unsigned failure = 0;
     if (data.empty() && !(kept = FindKeptCopy(path, &keptSize)).empty() && keptSize > 0)
-        failure = 61728;
+        failure = IDS_UNEXPECTED_FILE_FORMAT;
 
     DeleteContents();
     SetModifiedFlag(true);
@@ -507,23 +507,23 @@ bool CDocument::OnOpenDocument(const std::string& path)
             ar.SetFileName(path);
             Serialize(ar);
         } catch (const CArchiveException&) {
-            failure = 61728;
+            failure = IDS_UNEXPECTED_FILE_FORMAT;
             kept = FindKeptCopy(path);
         } catch (const CFileException& e) {
             DeleteContents();
             ReportFileError(e);
             return false;
         } catch (const std::bad_alloc&) {
-            failure = kOutOfMemory;
+            failure = IDS_FAILED_MEMORY_ALLOC;
         } catch (const std::exception&) {
-            failure = 61697;
+            failure = IDS_FAILED_TO_OPEN_DOC;
         }
     }
     if (failure) {
         DeleteContents();
         std::string text = QN_LoadString(failure);
-        if (failure == 61728 && !kept.empty())
-            text += "\n" + QN_FormatString(61729, {kept});
+        if (failure == IDS_UNEXPECTED_FILE_FORMAT && !kept.empty())
+            text += "\n" + QN_FormatString(IDS_KEPT_COPY, {kept});
         ShowMessage(text, failure);
         return false;
     }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "editing/Cmd_BaseCommand.h"
 #include "model/QN_AppDefaults.h"
+#include "model/QN_FlagScope.h"
 #include "model/QN_UserInterface.h"
 
 IMPLEMENT_SERIAL(CQuarnelDoc, CDocument, 1)
@@ -68,15 +68,12 @@ bool CQuarnelDoc::OnNewDocument()
 
     // File > Import: a new diagram read from a text dataset and laid out.
     QN_WaitCursor wait;
-    const bool bAutoRecalc = m_bAutoRecalcTracks;
-    m_bAutoRecalcTracks = false;
+    QN_FlagScope tracksOff(m_bAutoRecalcTracks, false);
     std::string path;
-    if (!PromptImportFileName(path)) {
-        m_bAutoRecalcTracks = bAutoRecalc;
+    if (!PromptImportFileName(path))
         return false;
-    }
     const bool ok = ImportFile(path);
-    m_bAutoRecalcTracks = bAutoRecalc;
+    tracksOff.Restore();
     if (!ok)
         return false;
     if (m_pError)

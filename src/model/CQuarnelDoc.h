@@ -1,9 +1,10 @@
 // One diagram: its extent and per-level arrays, the element lists with the level index, the
 // pending error, the undo and redo lists, and the diagram's own settings and page setup.
 //
-// The class is implemented across the core: its data, placement, tracks and pending error
-// here in model/, its file format in model/ too, the transactions and editing operations in
-// editing/, the layout drivers in editing/ and layout/, the text dataset in exchange/.
+// The class is implemented across the core, each section below naming its file: its data,
+// file format, tracks and pending error here in model/, the transactions, editing operations
+// and node placement in editing/, the layout drivers in layout/, the import and the text
+// dataset in exchange/.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@
 #include "model/QN_Hint.h"
 #include "model/QN_LevelSearch.h"
 #include "model/QN_StratumOrder.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 
 class Cmd_BaseCommand;
 class Cmd_Composite;
@@ -105,7 +106,7 @@ public:
     // recomputes the tracks when the file carried none.
     void AfterRead();
 
-    // ----- import (the text dataset and the import command) -----
+    // ----- import (the text dataset and the import command: exchange/ImportFile.cpp) -----
     virtual bool ImportFile(const std::string& path);
     virtual bool PromptImportFileName(std::string& path);
     // The text dataset (exchange/LstReader.cpp, exchange/LstWriter.cpp). The reader fills this
@@ -150,7 +151,7 @@ public:
     bool IsInDiagram(QN_ElementRef ref) const { return FindElement(ref) != nullptr; }
     size_t GetElementCount() const { return m_mapElements.Size(); }
 
-    // ----- node placement (model/NodePlacement.cpp) -----
+    // ----- node placement (editing/NodePlacement.cpp) -----
     void RebuildLevelIndex();
     bool InsertNode(QNCObject* pNode);
     // Moves the node by nDistance, pushing neighbours, all or nothing; returns nDistance when
@@ -271,7 +272,7 @@ public:
     // as it grows.
     void ReserveElements(size_t nMore) { m_mapElements.Reserve(m_mapElements.Size() + nMore); }
 
-    // ----- layout drivers (editing/Generate.cpp) -----
+    // ----- layout drivers (layout/Generate.cpp) -----
     // With stage times given, the wall time of every layout stage is added to them.
     bool Generate(QN_StageTimes* pTimes = nullptr);
     bool MergeRelations();
@@ -305,8 +306,6 @@ public:
     // Around a roll-back: the levels whose gaps it touched are collected, then recomputed.
     void BeginCollectingTouchedLevels();
     void RecalcTouchedGaps();
-    // Off, every recompute runs in full (the reference the tests compare with).
-    bool m_bSkipFreshTracks = true;
 
     // ----- data -----
     int32_t m_nWidth = 0;
@@ -332,6 +331,10 @@ public:
     CDiagramProperties m_Properties;
 
 private:
+    friend class QN_Testing;
+    // Off, every recompute runs in full (the reference the tests compare with).
+    bool m_bSkipFreshTracks = true;
+
     void RegisterElement(QN_ElementId* pElement, CObject* pObject);
     void UnregisterElement(QN_ElementId* pElement);
     // Takes the transaction from the list head, executes it (undo or redo) and finishes.

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 
 IMPLEMENT_SERIAL(QNCObject, CObject, 1)
@@ -35,7 +36,7 @@ QNCStratum::QNCStratum() : m_nWidth(0), m_nRoundX(20), m_nRoundY(20), m_pConGrou
 QNCStratum::QNCStratum(int32_t nLevel, int32_t nPosition)
     : QNCObject(nLevel, nPosition), m_nRoundX(20), m_nRoundY(20), m_pConGroup(nullptr)
 {
-    m_strLabel = QN_HasString(158) ? QN_LoadString(158) : std::string("stratum");
+    m_strLabel = QN_HasString(IDS_DEFAULT_STRATUM_LABEL) ? QN_LoadString(IDS_DEFAULT_STRATUM_LABEL) : std::string("stratum");
     m_strComment = m_strLabel;
     m_nWidth = static_cast<int32_t>(m_strLabel.size()) + 4;
 }

@@ -1,4 +1,6 @@
-// All element classes of a diagram.
+// All element classes of a diagram. They are implemented in model/Elements.cpp, their file
+// form (Serialize) in model/ElementSerialize.cpp, and the nodes' layout weights
+// (ComputeWeight) in layout/NodeWeights.cpp.
 #pragma once
 
 #include "model/QNCComposite.h"

@@ -39,13 +39,9 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc)
 
 int QN_LevelRows::Add(QNCObject* pNode)
 {
-    // splitmix64 priorities: the same trees on every run.
-    uint64_t z = (m_nRandom += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     Node n{};
     n.pObject = pNode;
-    n.priority = static_cast<uint32_t>(z >> 32);
+    n.priority = m_priorities.Next();
     n.width = pNode->GetWidth();
     n.bAdded = true;
     m_nodes.push_back(n);
@@ -77,18 +73,7 @@ void QN_LevelRows::Pull(int t)
 
 int QN_LevelRows::Merge(int a, int b)
 {
-    if (a < 0)
-        return b;
-    if (b < 0)
-        return a;
-    if (m_nodes[a].priority > m_nodes[b].priority) {
-        m_nodes[a].right = Merge(m_nodes[a].right, b);
-        Pull(a);
-        return a;
-    }
-    m_nodes[b].left = Merge(a, m_nodes[b].left);
-    Pull(b);
-    return b;
+    return QN_TreapMerge(m_nodes, a, b, [this](int t) { Pull(t); });
 }
 
 int QN_LevelRows::Leftmost(int t) const

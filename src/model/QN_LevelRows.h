@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/QN_Treap.h"
+
 class CQuarnelDoc;
 class QNCObject;
 
@@ -72,5 +74,5 @@ private:
     std::vector<Node> m_nodes;
     std::vector<int> m_roots;  // per level, -1 when empty
     std::unordered_map<const QNCObject*, int> m_handles;
-    uint64_t m_nRandom = 0x2545F4914F6CDD1Dull;
+    QN_TreapPriorities m_priorities;
 };

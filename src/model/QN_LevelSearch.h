@@ -26,8 +26,6 @@ public:
     void Start();
     void Stop();
     bool IsOn() const { return m_bOn; }
-    // Off: Start does nothing, and every insertion walks (the reference for the tests).
-    void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
     // Every level is read from the list again at its next question.
     void Forget();
 
@@ -38,13 +36,18 @@ public:
     // Before the node at pos leaves the list.
     void Removing(int32_t L, QNNodePos pos);
 
-    // For the tests: the caller also walks and counts the answers that differ (it still goes
-    // by the search's answer).
-    bool m_bCompareWithWalk = false;
-    uint64_t m_nAnswered = 0;
-    uint64_t m_nDiffered = 0;
+    // Whether the caller is to walk as well and tell CountAnswer whether the walk found the
+    // same node (a comparison the tests turn on through QN_Testing).
+    bool ComparesWithWalk() const { return m_bCompareWithWalk; }
+    void CountAnswer(bool bDiffered)
+    {
+        ++m_nAnswered;
+        m_nDiffered += bDiffered;
+    }
 
 private:
+    friend class QN_Testing;
+
     using Block = std::vector<QNNodePos>;
     struct Level
     {
@@ -64,6 +67,9 @@ private:
 
     bool m_bEnabled = true;
     bool m_bOn = false;
+    bool m_bCompareWithWalk = false;
+    uint64_t m_nAnswered = 0;
+    uint64_t m_nDiffered = 0;
     std::vector<Level> m_aLevels;
 };
 

@@ -13,22 +13,19 @@
 
 #include "model/QN_FieldCodes.h"
 #include "model/QN_FileWrite.h"
+#include "model/QN_Trim.h"
 
 // ---------------------------------------------------------------------------------------------
 // The in-memory store
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// An entry's name and value are trimmed of spaces and tabs only.
+constexpr std::string_view kBlanks = " \t";
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+bool IsBlank(char c) { return QN_IsBlank(c, kBlanks); }
+
+std::string_view Trim(std::string_view s) { return QN_Trim(s, kBlanks); }
 
 bool ParseInt(std::string_view s, int& out)
 {

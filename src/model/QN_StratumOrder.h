@@ -37,9 +37,6 @@ public:
     // True when the diagram's relations and groups form no cycle (so that the cycle search
     // finds none from any stratum). False says nothing: a search must decide.
     bool ProvesAcyclic(const CQuarnelDoc& doc);
-    // Off, the order answers nothing and the cycle search decides every request (the
-    // reference the tests compare with).
-    void SetEnabled(bool bEnabled);
     // Drops the order; it is rebuilt at the next question.
     void Forget();
 
@@ -50,6 +47,11 @@ public:
     void StratumLeft(const QNCStratum* pStratum, const QNCConRelation* pGroup);
 
 private:
+    friend class QN_Testing;
+    // Off, the order answers nothing and the cycle search decides every request (the
+    // reference the tests compare with).
+    void SetEnabled(bool bEnabled);
+
     struct Slot;
     enum class State { Unknown, Fits, Cyclic, Off };
 

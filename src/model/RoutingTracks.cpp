@@ -6,6 +6,7 @@
 
 #include "model/CQuarnelDoc.h"
 #include "model/QN_OrderList.h"
+#include "model/QN_Treap.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ private:
         int32_t root = -1;
         for (size_t i = begin; i < end; ++i) {
             const int32_t n = static_cast<int32_t>(i - begin);
-            m_nodes[n] = {NextPriority(), -1, -1, m_made[i].u, m_made[i].v};
+            m_nodes[n] = {m_priorities.Next(), -1, -1, m_made[i].u, m_made[i].v};
             int32_t left, right;
             Split(root, m_made[i], begin, left, right);
             root = Merge(Merge(left, n), right);
@@ -117,13 +118,6 @@ private:
             m_sorted.push_back(m_made[begin + t]);
             t = m_nodes[t].right;
         }
-    }
-    uint32_t NextPriority()
-    {
-        m_nSeed ^= m_nSeed << 13;
-        m_nSeed ^= m_nSeed >> 17;
-        m_nSeed ^= m_nSeed << 5;
-        return m_nSeed;
     }
     void Update(int32_t t, size_t begin)
     {
@@ -164,18 +158,7 @@ private:
     }
     int32_t Merge(int32_t a, int32_t b)
     {
-        if (a < 0)
-            return b;
-        if (b < 0)
-            return a;
-        if (m_nodes[a].priority > m_nodes[b].priority) {
-            m_nodes[a].right = Merge(m_nodes[a].right, b);
-            Update(a, m_nBegin);
-            return a;
-        }
-        m_nodes[b].left = Merge(a, m_nodes[b].left);
-        Update(b, m_nBegin);
-        return b;
+        return QN_TreapMerge(m_nodes, a, b, [this](int32_t t) { Update(t, m_nBegin); });
     }
 
     std::vector<TrackEvent> m_made;
@@ -184,7 +167,7 @@ private:
     std::vector<TrackEvent> m_sorted;
     std::vector<Node> m_nodes;
     size_t m_nBegin = 0;
-    uint32_t m_nSeed = 2463534242u;
+    QN_TreapPriorities m_priorities;
 };
 
 // One entry of the track list. Its number is its place in the list; during the sweep only the

@@ -3,7 +3,7 @@
 // the printer context) and one pointer the job's parts may leave for each other.
 #pragma once
 
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 
 struct CPrintInfo
 {

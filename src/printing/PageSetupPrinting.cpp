@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "printing/CPrintInfo.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 
 struct QN_PageGrid
 {

@@ -19,7 +19,6 @@ public:
     int GetSubItem() const { return m_nSubItem; }
     // Reports the current text (or none after Esc) once and closes the editor.
     void EndEdit();
-    bool IsEscaped() const { return m_bEscape; }
 
     void hidePopup() override;
 

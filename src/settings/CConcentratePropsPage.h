@@ -3,7 +3,7 @@
 // exchanges its values but never shows it, so OK writes the values back as they came.
 #pragma once
 
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 
 class CConcentratePropsPage : public CExPropertyPage
 {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CPainterDC.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 
 class CDC;
 

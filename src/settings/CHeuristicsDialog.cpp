@@ -1,6 +1,7 @@
 #include "settings/CHeuristicsDialog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
+#include "framework/QN_OkCancelButtons.h"
 #include "framework/QN_TextSize.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
@@ -50,18 +52,7 @@ bool CHeuristicsDialog::OnInitDialog()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(tr("OK"), this);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    SetDlgCtrlID(ok, IDOK);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CHeuristicsDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &CHeuristicsDialog::reject);
+    layout->addWidget(QN_OkCancelButtons(this));
     layout->activate();
 
     // Columns: the pass, centred, as wide as its header and 15 pixels; the heuristic filling

@@ -15,18 +15,11 @@
 #include "model/CDiagramProperties.h"
 #include "resources/QN_ResourceIds.h"
 #include "settings/CBitmapButton.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/CSpinButtonCtrl.h"
 #include "settings/QN_FieldCodeMenu.h"
 
 namespace {
-
-QLabel* Label(QWidget* parent, const QString& text, unsigned id)
-{
-    auto* label = new QLabel(text, parent);
-    SetDlgCtrlID(label, id);
-    return label;
-}
 
 // The code each field-code command appends.
 const char* CodeOf(unsigned nID)
@@ -52,7 +45,7 @@ CNewStratumPropsPage::CNewStratumPropsPage() : CExPropertyPage(IDD_PROPS_NUMBERI
 bool CNewStratumPropsPage::OnInitDialog()
 {
     auto* grid = new QGridLayout(this);
-    QLabel* labelCaption = Label(this, tr("&Label:"), IDC_NP_LABEL_CAPTION);
+    QLabel* labelCaption = Label(tr("&Label:"), IDC_NP_LABEL_CAPTION);
     grid->addWidget(labelCaption, 0, 0);
     auto* label = new QLineEdit(this);
     labelCaption->setBuddy(label);
@@ -62,7 +55,7 @@ bool CNewStratumPropsPage::OnInitDialog()
     m_pLabelCodes->setText(QN_FromCp1252(QN_BITMAP_SPREV));
     SetDlgCtrlID(m_pLabelCodes, IDC_NP_LABEL_CODES);
     grid->addWidget(m_pLabelCodes, 0, 2, Qt::AlignTop);
-    QLabel* commentCaption = Label(this, tr("&Comment:"), IDC_NP_COMMENT_CAPTION);
+    QLabel* commentCaption = Label(tr("&Comment:"), IDC_NP_COMMENT_CAPTION);
     grid->addWidget(commentCaption, 1, 0, Qt::AlignTop);
     auto* comment = new QPlainTextEdit(this);
     commentCaption->setBuddy(comment);
@@ -95,11 +88,11 @@ bool CNewStratumPropsPage::OnInitDialog()
         box->addStretch(1);
         return box;
     };
-    QLabel* startCaption = Label(this, tr("S&tart value:"), IDC_NP_START_CAPTION);
+    QLabel* startCaption = Label(tr("S&tart value:"), IDC_NP_START_CAPTION);
     grid->addWidget(startCaption, 3, 0);
     grid->addLayout(makeNumber(IDC_NP_START, IDC_NP_START_SPIN), 3, 1);
     startCaption->setBuddy(GetDlgItem(this, IDC_NP_START));
-    QLabel* stepCaption = Label(this, tr("St&ep value:"), IDC_NP_STEP_CAPTION);
+    QLabel* stepCaption = Label(tr("St&ep value:"), IDC_NP_STEP_CAPTION);
     grid->addWidget(stepCaption, 4, 0);
     grid->addLayout(makeNumber(IDC_NP_STEP, IDC_NP_STEP_SPIN), 4, 1);
     stepCaption->setBuddy(GetDlgItem(this, IDC_NP_STEP));
@@ -134,26 +127,6 @@ void CNewStratumPropsPage::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_NP_START, m_nValue);
     DDX_Text(pDX, IDC_NP_STEP, m_nValueStep);
 }
-
-bool CNewStratumPropsPage::UpdateData(bool bSaveAndValidate)
-{
-    if (!m_pLabelCodes)
-        return true;
-    CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
-    return !dx.Failed();
-}
-
-bool CNewStratumPropsPage::OnSetActive()
-{
-    if (m_bFirstSetActive)
-        m_bFirstSetActive = false;
-    else
-        UpdateData(false);
-    return true;
-}
-
-bool CNewStratumPropsPage::OnKillActive() { return UpdateData(true); }
 
 void CNewStratumPropsPage::OnSetDefaults()
 {

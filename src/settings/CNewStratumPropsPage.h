@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 
 class CBitmapButton;
 class CDataExchange;
@@ -18,10 +18,7 @@ public:
     CNewStratumPropsPage();
 
     bool OnInitDialog() override;
-    virtual void DoDataExchange(CDataExchange* pDX);
-    bool UpdateData(bool bSaveAndValidate);
-    bool OnSetActive() override;
-    bool OnKillActive() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     void OnSetDefaults();
 
     void OnLabelCodes();
@@ -39,5 +36,4 @@ private:
     void ShowCodes(CBitmapButton* pButton, bool bLabel);
     CBitmapButton* m_pLabelCodes = nullptr;
     CBitmapButton* m_pCommentCodes = nullptr;
-    bool m_bFirstSetActive = true;
 };

@@ -15,27 +15,11 @@
 #include "framework/DialogControls.h"
 #include "model/CDiagramProperties.h"
 #include "resources/QN_ResourceIds.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/CDiagramSampleStatic.h"
 #include "settings/CSpinButtonCtrl.h"
 
 namespace {
-
-QLabel* Label(QWidget* parent, const QString& text, unsigned id, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(align);
-    SetDlgCtrlID(label, id);
-    return label;
-}
-
-QFrame* Etched(QWidget* parent, QFrame::Shape shape)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 struct SpinEdit
 {
@@ -66,17 +50,17 @@ bool CPlacementPropsPage::OnInitDialog()
     auto* grid = new QGridLayout(this);
     auto* left = new QGridLayout;
     int row = 0;
-    left->addWidget(Label(this, tr("Horizontal placement of strata"), IDC_PP_HORZ_CAPTION), row++, 0, 1, 4);
+    left->addWidget(Label(tr("Horizontal placement of strata"), IDC_PP_HORZ_CAPTION), row++, 0, 1, 4);
     m_pHorz = new QSlider(Qt::Horizontal, this);
     SetDlgCtrlID(m_pHorz, IDC_PP_HORZ);
     m_pHorz->setTickPosition(QSlider::TicksBelow);
     left->addWidget(m_pHorz, row++, 0, 1, 4);
-    left->addWidget(Label(this, tr("None"), IDC_PP_HORZ_NONE, Qt::AlignCenter), row, 0);
-    m_pHorzValue = Label(this, QString(), IDC_PP_HORZ_VALUE, Qt::AlignCenter);
+    left->addWidget(Label(tr("None"), IDC_PP_HORZ_NONE, Qt::AlignCenter), row, 0);
+    m_pHorzValue = Label(QString(), IDC_PP_HORZ_VALUE, Qt::AlignCenter);
     left->addWidget(m_pHorzValue, row, 1, 1, 2);
-    left->addWidget(Label(this, tr("Best possible"), IDC_PP_HORZ_BEST, Qt::AlignCenter), row++, 3);
-    left->addWidget(Etched(this, QFrame::HLine), row++, 0, 1, 4);
-    left->addWidget(Label(this, tr("Vertical placement of strata"), IDC_PP_VERT_CAPTION), row++, 0, 1, 4);
+    left->addWidget(Label(tr("Best possible"), IDC_PP_HORZ_BEST, Qt::AlignCenter), row++, 3);
+    left->addWidget(Etched(QFrame::HLine), row++, 0, 1, 4);
+    left->addWidget(Label(tr("Vertical placement of strata"), IDC_PP_VERT_CAPTION), row++, 0, 1, 4);
 
     auto makeEdit = [this](const SpinEdit& se) {
         auto* edit = new QLineEdit(this);
@@ -97,30 +81,30 @@ bool CPlacementPropsPage::OnInitDialog()
     };
     // Each caption with a mnemonic takes the edit after it as its buddy.
     auto captioned = [&](const QString& text, unsigned id, const SpinEdit& se, int column) {
-        QLabel* caption = Label(this, text, id);
+        QLabel* caption = Label(text, id);
         left->addWidget(caption, row, column);
         left->addLayout(makeEdit(se), row, column + 1);
         caption->setBuddy(GetDlgItem(this, se.edit));
     };
     captioned(tr("&insert"), IDC_PP_INSERT_CAPTION, kSpinEdits[0], 0);
-    left->addWidget(Label(this, tr("intermediate levels"), IDC_PP_LEVELS_CAPTION), row++, 2, 1, 2);
-    left->addWidget(Label(this, tr("height of level (wrt. strata height):"), IDC_PP_HEIGHT_CAPTION), row++, 0, 1, 4);
+    left->addWidget(Label(tr("intermediate levels"), IDC_PP_LEVELS_CAPTION), row++, 2, 1, 2);
+    left->addWidget(Label(tr("height of level (wrt. strata height):"), IDC_PP_HEIGHT_CAPTION), row++, 0, 1, 4);
     captioned(tr("&min:"), IDC_PP_MIN_HEIGHT_CAPTION, kSpinEdits[1], 0);
     captioned(tr("m&ax:"), IDC_PP_MAX_HEIGHT_CAPTION, kSpinEdits[2], 2);
     ++row;
-    left->addWidget(Label(this, tr("strata in each level:"), IDC_PP_STRATA_CAPTION), row++, 0, 1, 4);
+    left->addWidget(Label(tr("strata in each level:"), IDC_PP_STRATA_CAPTION), row++, 0, 1, 4);
     captioned(tr("mi&n:"), IDC_PP_MIN_STRATA_CAPTION, kSpinEdits[3], 0);
     captioned(tr("ma&x:"), IDC_PP_MAX_STRATA_CAPTION, kSpinEdits[4], 2);
     ++row;
-    left->addWidget(Etched(this, QFrame::HLine), row++, 0, 1, 4);
+    left->addWidget(Etched(QFrame::HLine), row++, 0, 1, 4);
     auto* defaults = new QPushButton(tr("&Set defaults"), this);
     SetDlgCtrlID(defaults, IDC_PAGE_SET_DEFAULTS);
     left->addWidget(defaults, row++, 0, 1, 2);
     left->setRowStretch(row, 1);
     grid->addLayout(left, 0, 0);
-    grid->addWidget(Etched(this, QFrame::VLine), 0, 1);
+    grid->addWidget(Etched(QFrame::VLine), 0, 1);
     auto* right = new QVBoxLayout;
-    right->addWidget(Label(this, tr("Preview:"), IDC_PAGE_PREVIEW_CAPTION));
+    right->addWidget(Label(tr("Preview:"), IDC_PAGE_PREVIEW_CAPTION));
     m_pSample = new CDiagramSampleStatic(this);
     SetDlgCtrlID(m_pSample, IDC_PAGE_PREVIEW);
     m_pSample->setFixedSize(75, 97);
@@ -167,26 +151,6 @@ void CPlacementPropsPage::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate && !pDX->Failed())
         m_pHorzValue->setText(QString::number(m_nHorzPlacement));
 }
-
-bool CPlacementPropsPage::UpdateData(bool bSaveAndValidate)
-{
-    if (!m_pHorz)
-        return true;
-    CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
-    return !dx.Failed();
-}
-
-bool CPlacementPropsPage::OnSetActive()
-{
-    if (m_bFirstSetActive)
-        m_bFirstSetActive = false;
-    else
-        UpdateData(false);
-    return true;
-}
-
-bool CPlacementPropsPage::OnKillActive() { return UpdateData(true); }
 
 int CPlacementPropsPage::ClampedAtoi(const std::string& text, int nLower, int nUpper)
 {

@@ -3,7 +3,7 @@
 // being edited.
 #pragma once
 
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 
 class CDataExchange;
 class CDiagramSampleStatic;
@@ -19,10 +19,7 @@ public:
     CPlacementPropsPage();
 
     bool OnInitDialog() override;
-    virtual void DoDataExchange(CDataExchange* pDX);
-    bool UpdateData(bool bSaveAndValidate);
-    bool OnSetActive() override;
-    bool OnKillActive() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     void OnSetDefaults();
 
     // The edit's text read as the C library's atoi reads it, then raised to the lower bound and
@@ -48,5 +45,4 @@ private:
     CDiagramSampleStatic* m_pSample = nullptr;
     QSlider* m_pHorz = nullptr;
     QLabel* m_pHorzValue = nullptr;
-    bool m_bFirstSetActive = true;
 };

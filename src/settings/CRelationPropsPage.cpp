@@ -13,29 +13,9 @@
 #include "framework/QN_TextSize.h"
 #include "model/QN_UserInterface.h"
 #include "resources/QN_ResourceIds.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/CDiagramSampleStatic.h"
 #include "settings/CHeuristicsDialog.h"
-
-namespace {
-
-QLabel* Label(QWidget* parent, const QString& text, unsigned id, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(align);
-    SetDlgCtrlID(label, id);
-    return label;
-}
-
-QFrame* Etched(QWidget* parent, QFrame::Shape shape)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-}  // namespace
 
 CRelationPropsPage::CRelationPropsPage() : CExPropertyPage(IDD_PROPS_RELATIONS, 0)
 {
@@ -50,37 +30,37 @@ bool CRelationPropsPage::OnInitDialog()
     setMinimumSize(QN_TextSize(this, 53, 14));
     auto* grid = new QGridLayout(this);
     auto* left = new QGridLayout;
-    QLabel* crossings = Label(this, tr("Reduce &crossings of relations"), IDC_RP_CROSSINGS_CAPTION);
+    QLabel* crossings = Label(tr("Reduce &crossings of relations"), IDC_RP_CROSSINGS_CAPTION);
     left->addWidget(crossings, 0, 0, 1, 3);
     m_pPasses = new QSlider(Qt::Horizontal, this);
     crossings->setBuddy(m_pPasses);
     SetDlgCtrlID(m_pPasses, IDC_RP_PASSES);
     m_pPasses->setTickPosition(QSlider::TicksBelow);
     left->addWidget(m_pPasses, 1, 0, 1, 3);
-    left->addWidget(Label(this, tr("None"), IDC_RP_PASSES_NONE, Qt::AlignCenter), 2, 0);
-    m_pPassesValue = Label(this, QString(), IDC_RP_PASSES_VALUE, Qt::AlignCenter);
+    left->addWidget(Label(tr("None"), IDC_RP_PASSES_NONE, Qt::AlignCenter), 2, 0);
+    m_pPassesValue = Label(QString(), IDC_RP_PASSES_VALUE, Qt::AlignCenter);
     left->addWidget(m_pPassesValue, 2, 1);
-    left->addWidget(Label(this, tr("Best possible"), IDC_RP_PASSES_BEST, Qt::AlignCenter), 2, 2);
+    left->addWidget(Label(tr("Best possible"), IDC_RP_PASSES_BEST, Qt::AlignCenter), 2, 2);
     auto* settings = new QPushButton(tr("S&ettings..."), this);
     SetDlgCtrlID(settings, IDC_RP_HEURISTICS);
     left->addWidget(settings, 3, 2);
-    left->addWidget(Etched(this, QFrame::HLine), 4, 0, 1, 3);
-    left->addWidget(Label(this, tr("Extras"), IDC_RP_EXTRAS), 5, 0, 1, 3);
+    left->addWidget(Etched(QFrame::HLine), 4, 0, 1, 3);
+    left->addWidget(Label(tr("Extras"), IDC_RP_EXTRAS), 5, 0, 1, 3);
     m_pReduce = new QCheckBox(tr("&reduce excess relations"), this);
     SetDlgCtrlID(m_pReduce, IDC_RP_REDUCE);
     left->addWidget(m_pReduce, 6, 0, 1, 3);
     m_pMerge = new QCheckBox(tr("&merge relations"), this);
     SetDlgCtrlID(m_pMerge, IDC_RP_MERGE);
     left->addWidget(m_pMerge, 7, 0, 1, 3);
-    left->addWidget(Etched(this, QFrame::HLine), 8, 0, 1, 3);
+    left->addWidget(Etched(QFrame::HLine), 8, 0, 1, 3);
     auto* defaults = new QPushButton(tr("&Set defaults"), this);
     SetDlgCtrlID(defaults, IDC_PAGE_SET_DEFAULTS);
     left->addWidget(defaults, 9, 0);
     left->setRowStretch(10, 1);
     grid->addLayout(left, 0, 0);
-    grid->addWidget(Etched(this, QFrame::VLine), 0, 1);
+    grid->addWidget(Etched(QFrame::VLine), 0, 1);
     auto* right = new QVBoxLayout;
-    right->addWidget(Label(this, tr("Preview:"), IDC_PAGE_PREVIEW_CAPTION));
+    right->addWidget(Label(tr("Preview:"), IDC_PAGE_PREVIEW_CAPTION));
     m_pSample = new CDiagramSampleStatic(this);
     SetDlgCtrlID(m_pSample, IDC_PAGE_PREVIEW);
     m_pSample->setFixedSize(75, 97);  // 50 x 60 dialog units
@@ -119,26 +99,6 @@ void CRelationPropsPage::DoDataExchange(CDataExchange* pDX)
         m_pPassesValue->setText(QString::number(m_nCrossingPasses));
     }
 }
-
-bool CRelationPropsPage::UpdateData(bool bSaveAndValidate)
-{
-    if (!m_pPasses)
-        return true;
-    CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
-    return !dx.Failed();
-}
-
-bool CRelationPropsPage::OnSetActive()
-{
-    if (m_bFirstSetActive)
-        m_bFirstSetActive = false;
-    else
-        UpdateData(false);
-    return true;
-}
-
-bool CRelationPropsPage::OnKillActive() { return UpdateData(true); }
 
 void CRelationPropsPage::SetPassesSample()
 {

@@ -3,7 +3,7 @@
 // being edited.
 #pragma once
 
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 #include "model/CDiagramProperties.h"
 
 class CDataExchange;
@@ -19,10 +19,7 @@ public:
     CRelationPropsPage();
 
     bool OnInitDialog() override;
-    virtual void DoDataExchange(CDataExchange* pDX);
-    bool UpdateData(bool bSaveAndValidate);
-    bool OnSetActive() override;
-    bool OnKillActive() override;
+    void DoDataExchange(CDataExchange* pDX) override;
 
     void OnHeuristicsSettings();
     void OnSetDefaults();
@@ -44,5 +41,4 @@ private:
     QLabel* m_pPassesValue = nullptr;
     QCheckBox* m_pReduce = nullptr;
     QCheckBox* m_pMerge = nullptr;
-    bool m_bFirstSetActive = true;
 };

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "framework/GdiTypes.h"
+#include "platform/GdiTypes.h"
 
 class CAdvancedView;
 class CDC;

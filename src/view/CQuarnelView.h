@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/GdiObjects.h"
+#include "platform/GdiObjects.h"
 #include "model/QN_ElementId.h"
 #include "view/CAdvancedView.h"
 #include "view/QN_ViewCursors.h"
@@ -44,7 +44,7 @@ public:
 
     CQuarnelDoc* GetQuarnelDoc() const;
 
-    // ----- metrics and updates -----
+    // ----- metrics and updates (ViewMetrics.cpp, with the zoom commands) -----
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, long lHint, CObject* pHint) override;
     void RecalcMetrics();
@@ -59,7 +59,7 @@ public:
     bool SetShowDirection(bool bShow);
     bool SetOrthogonal(bool bOrthogonal);
 
-    // ----- drawing -----
+    // ----- drawing (ViewDrawing.cpp) -----
     void OnDraw(CDC* pDC) override;
     void DrawStratum(CDC* pDC, QNCStratum* pStratum, bool bSelected);
     void DrawDummy(CDC* pDC, QNCDummy* pDummy);
@@ -78,7 +78,7 @@ public:
     // The printer context's mapping for a page: MM_HIENGLISH from the printable area's corner.
     void PreparePrinterDC(CDC* pDC);
 
-    // ----- hit testing and mouse editing -----
+    // ----- hit testing and mouse editing (ViewMouse.cpp) -----
     void SetEditMode(int nMode);
     // A node (stratum, equal set, dummy) or a segment under the logical point, or none.
     CObject* HitTest(CPoint pt, bool bSegments);
@@ -90,7 +90,7 @@ public:
     // Ends a drag without dropping (a command, a document notice, a menu or a lost grab).
     void CancelDrag();
 
-    // ----- commands -----
+    // ----- commands (ViewCommands.cpp) -----
     bool OnCmdMsg(unsigned nID, int nCode, CCmdUI* pCmdUI) override;
     void OnLayoutUndo();
     void OnLayoutRedo();
@@ -150,13 +150,12 @@ public:
     // Where the context menu opens for the keyboard (a tenth into the client area, kept on the screen).
     static QPoint KeyboardMenuPoint(QPoint ptGlobal, QSize screen);
 
-    // ----- resolved state (none when the element left the diagram) -----
+    // ----- resolved state (none when the element left the diagram; CQuarnelView.cpp) -----
     QNCStratum* GetSelectedStratum() const;
     QNCRelation* GetSelectedRelation() const;
     QNCStratum* GetContextStratum() const;
     QNCStratum* GetFirstStratum() const;
     int GetEditMode() const { return m_nEditMode; }
-    int GetRelationType() const { return m_nRelationType; }
     int GetDragKind() const { return m_nDragKind; }
     QN_ViewCursor GetCurrentCursor() const { return m_nCursor; }
     int GetCellWidth() const { return m_nCellWidth; }
@@ -167,7 +166,6 @@ public:
     int GetBandCount() const { return static_cast<int>(m_aBandHeight.size()); }
     bool GetShowGrid() const { return m_bGrid; }
     bool GetShowDirection() const { return m_bDirection; }
-    bool GetOrthogonal() const { return m_bOrthogonal; }
     const CRect& GetBandRect() const { return m_rcBand; }
 
     // Set while drawing for printing, print preview or picture export.

@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "framework/GdiTypes.h"
-#include "model/LOGFONT.h"
+#include "platform/GdiTypes.h"
+#include "platform/LOGFONT.h"
 
 class CQuarnelDoc;
 class QNCStratum;

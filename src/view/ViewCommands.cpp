@@ -11,7 +11,7 @@
 #include "layout/Alg_MergeRelations.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
-#include "printing/qt/QN_PrintJob.h"
+#include "view/QN_PrintJob.h"
 #include "resources/QN_Menus.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "model/CQuarnelDoc.h"
 #include "printing/CPrintInfo.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 #include "printing/QN_PageGrid.h"
 #include "view/CQuarnelView.h"
 

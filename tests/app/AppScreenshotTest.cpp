@@ -10,7 +10,7 @@
 #include "app/CAboutDialog.h"
 #include "app/CColorSample.h"
 #include "app/CColorsDialog.h"
-#include "app/QN_FontDialog.h"
+#include "framework/QN_FontDialog.h"
 #include "framework/CMDIFrameWnd.h"
 #include "support/WidgetLooks.h"
 

@@ -17,7 +17,7 @@
 #include "model/QN_Hint.h"
 #include "resources/QN_ResourceIds.h"
 #include "support/DocumentChecks.h"
-#include "exchange/qt/CQtImportExportUI.h"
+#include "app/CQtImportExportUI.h"
 #include "support/FakeImportExportUI.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <new>
 
 #include "AppFixture.h"
-#include "common/SiteShapes.h"
+#include "generators/SiteShapes.h"
 #include "framework/CWinApp.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"

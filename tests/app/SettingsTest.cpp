@@ -14,7 +14,7 @@
 #include "AppFixture.h"
 #include "app/CMainStatusBar.h"
 #include "framework/CDialog.h"
-#include "framework/CQtUserInterface.h"
+#include "app/CQtUserInterface.h"
 #include "framework/CView.h"
 #include "framework/DialogControls.h"
 #include "model/CQuarnelDoc.h"

@@ -12,7 +12,7 @@
 #include "dialogs/CEqualStrataDialog.h"
 #include "dialogs/CErrorInfoDialog.h"
 #include "dialogs/CFindDialog.h"
-#include "dialogs/CFindMiniFrame.h"
+#include "app/CFindMiniFrame.h"
 #include "dialogs/CSplitStratumDialog.h"
 #include "dialogs/CStratumInfoDialog.h"
 #include "support/WidgetLooks.h"

@@ -9,6 +9,7 @@
 #include "dialogs/CEqualStrataDialog.h"
 #include "dialogs/CSplitStratumDialog.h"
 #include "editing/Cmd_Commands.h"
+#include "model/QN_Testing.h"
 #include "resources/QN_ResourceIds.h"
 #include "support/DocumentChecks.h"
 
@@ -380,9 +381,9 @@ TEST_F(SplitStratum, ARefusedSplitLeavesTheTracksOfAFullRecompute)
         ASSERT_EQ(doc.m_nTransactionDepth, 0);
 
         const std::string kept = DumpDocument(doc, true);
-        doc.m_bSkipFreshTracks = false;
+        QN_Testing::SetSkipFreshTracks(doc, false);
         doc.RecalcLevelTracks(-1);
-        doc.m_bSkipFreshTracks = true;
+        QN_Testing::SetSkipFreshTracks(doc, true);
         EXPECT_EQ(kept, DumpDocument(doc, true));
     }
 }

@@ -5,7 +5,7 @@
 
 #include "DialogFixture.h"
 #include "dialogs/CFindDialog.h"
-#include "dialogs/CFindMiniFrame.h"
+#include "app/CFindMiniFrame.h"
 #include "framework/CDocumentHost.h"
 #include "resources/QN_ResourceIds.h"
 #include "view/CQuarnelView.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EditFixture.h"
+#include "model/QN_Testing.h"
 #include "support/DocumentChecks.h"
 #include "model/CArchive.h"
 
@@ -102,8 +103,8 @@ TEST(FastCycleCheck, RandomRequestsAreDecidedAndReportedAsByTheSearchAlone)
 {
     for (unsigned seed = 1; seed <= 30; ++seed) {
         CQuarnelDoc fast, reference;
-        reference.StratumOrder().SetEnabled(false);
-        reference.m_bSkipFreshTracks = false;
+        QN_Testing::SetStratumOrderEnabled(reference.StratumOrder(), false);
+        QN_Testing::SetSkipFreshTracks(reference, false);
         Populate(fast, 24 + static_cast<int>(seed % 3) * 8);
         Populate(reference, 24 + static_cast<int>(seed % 3) * 8);
         std::mt19937 rFast(seed), rReference(seed);
@@ -129,8 +130,8 @@ TEST(FastCycleCheck, RequestsWithRecordingOffKeepTheTracksOfAFullRecompute)
 {
     for (unsigned seed = 1; seed <= 10; ++seed) {
         CQuarnelDoc fast, reference;
-        reference.StratumOrder().SetEnabled(false);
-        reference.m_bSkipFreshTracks = false;
+        QN_Testing::SetStratumOrderEnabled(reference.StratumOrder(), false);
+        QN_Testing::SetSkipFreshTracks(reference, false);
         Populate(fast, 32);
         Populate(reference, 32);
         std::mt19937 rFast(seed), rReference(seed);
@@ -178,7 +179,7 @@ TEST(FastCycleCheck, AnImportGivesTheSameDiagramAndReport)
             text += "\r\n";
         }
         CQuarnelDoc fast, reference;
-        reference.StratumOrder().SetEnabled(false);
+        QN_Testing::SetStratumOrderEnabled(reference.StratumOrder(), false);
         for (CQuarnelDoc* doc : {&fast, &reference}) {
             doc->InitNewDiagram();
             doc->m_bAutoRecalcTracks = false;

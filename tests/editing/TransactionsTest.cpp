@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/QN_Testing.h"
 #include "support/DocFixture.h"
 #include "support/DocumentChecks.h"
 #include "support/FakeUserInterface.h"
@@ -268,7 +269,7 @@ TEST(NestedRollBack, LeavesTheTracksOfAFullRecompute)
         EXPECT_NE(built, d.m_aTrackCount);  // the nested paths had tracks of their own
 
         const std::string kept = DumpDocument(d, true);
-        d.m_bSkipFreshTracks = false;
+        QN_Testing::SetSkipFreshTracks(d, false);
         d.RecalcLevelTracks(-1);
         EXPECT_EQ(kept, DumpDocument(d, true));
         EXPECT_EQ(CheckInvariants(d), "");

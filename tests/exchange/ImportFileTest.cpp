@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <new>
 
 #include "exchange/QN_ImportExportUI.h"
 #include "model/CArchive.h"
@@ -247,6 +248,19 @@ TEST_F(ImportFileTest, NewDocumentIsRefusedOnCancelAndOnFailure)
         EXPECT_TRUE(d.m_bAutoRecalcTracks);
     }
     EXPECT_EQ(ui.m_boxes.size(), 1u);
+}
+
+TEST_F(ImportFileTest, NewDocumentGivesTrackUpkeepBackWhenTheImportThrows)
+{
+    struct ThrowingDoc : CQuarnelDoc
+    {
+        bool ImportFile(const std::string&) override { throw std::bad_alloc(); }
+    };
+    files.m_strPath = File("site.lst", kDataset);
+    QN_Defaults().m_bImport = true;
+    ThrowingDoc d;
+    EXPECT_THROW(d.OnNewDocument(), std::bad_alloc);
+    EXPECT_TRUE(d.m_bAutoRecalcTracks);
 }
 
 }  // namespace

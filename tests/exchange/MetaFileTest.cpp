@@ -17,7 +17,7 @@ constexpr std::string_view kDescription("Varnix\0Diagram\0\0", 16);
 
 struct MetaFileTest : ::testing::Test
 {
-    HalfHeightMetrics metrics;
+    FakeTextMetrics metrics;
     CMetaFileDC dc;
     CRect frame{-50, 0, 2590, 1271};
 
@@ -447,7 +447,7 @@ TEST_F(MetaFileTest, AnAnisotropicMappingIsRecordedWithItsExtents)
 
 TEST(MetaFileRecording, HeaderCountsAndSizesMatchTheFile)
 {
-    HalfHeightMetrics metrics;
+    FakeTextMetrics metrics;
     CMetaFileDC dc;
     dc.SetTextMetricsSource(&metrics);
     ASSERT_TRUE(dc.CreateEnhanced(ReferenceScreen(), nullptr, ""));

@@ -56,7 +56,7 @@ size_t Count(const std::string& text, const std::string& what)
 struct PictureReaderTest : ::testing::Test
 {
     std::string dir;
-    HalfHeightMetrics metrics;
+    FakeTextMetrics metrics;
 
     void SetUp() override
     {

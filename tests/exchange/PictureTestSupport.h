@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
+#include "support/FakeTextMetrics.h"
 
 // A 96-dpi screen of 1920 x 1080 pixels, 508 x 286 mm.
 inline CDeviceCaps ReferenceScreen()
@@ -22,28 +23,6 @@ inline CDeviceCaps ReferenceScreen()
     caps.vertSizeMm = 286;
     return caps;
 }
-
-// Every character half the font's pixel height wide, the line 1.15 of it high.
-class HalfHeightMetrics : public CTextMetricsSource
-{
-public:
-    TEXTMETRIC GetTextMetrics(const LOGFONT& lf) override
-    {
-        TEXTMETRIC tm;
-        int h = std::max(1, std::abs(lf.lfHeight));
-        tm.tmHeight = h * 115 / 100;
-        tm.tmAscent = h;
-        tm.tmDescent = tm.tmHeight - h;
-        tm.tmAveCharWidth = std::max(1, h / 2);
-        tm.tmMaxCharWidth = h;
-        return tm;
-    }
-    CSize GetTextExtent(const LOGFONT& lf, std::string_view text) override
-    {
-        int h = std::max(1, std::abs(lf.lfHeight));
-        return CSize(int32_t(text.size()) * std::max(1, h / 2), h * 115 / 100);
-    }
-};
 
 // Expected bytes, written field by field.
 struct Bytes

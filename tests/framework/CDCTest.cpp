@@ -4,34 +4,11 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CPainterDC.h"
+#include "support/FakeTextMetrics.h"
 
 namespace {
-
-// Metrics that depend only on the pixel height: height 1.25 x, average width 0.5 x, every
-// character as wide as the average.
-class FixedMetrics : public CTextMetricsSource
-{
-public:
-    TEXTMETRIC GetTextMetrics(const LOGFONT& lf) override
-    {
-        int h = std::abs(lf.lfHeight);
-        TEXTMETRIC tm;
-        tm.tmHeight = h * 5 / 4;
-        tm.tmAscent = h;
-        tm.tmDescent = tm.tmHeight - h;
-        tm.tmInternalLeading = tm.tmHeight - h;
-        tm.tmAveCharWidth = h / 2;
-        tm.tmMaxCharWidth = h;
-        return tm;
-    }
-    CSize GetTextExtent(const LOGFONT& lf, std::string_view text) override
-    {
-        int h = std::abs(lf.lfHeight);
-        return CSize(static_cast<int32_t>(text.size()) * (h / 2), h * 5 / 4);
-    }
-};
 
 // A context that draws nothing: the mapping and attribute state of the base.
 class StateDC : public CDC
@@ -145,7 +122,7 @@ TEST(CDC, AnisotropicAndScaleToFitUseTheExtentsOnlyThere)
 
 TEST(CDC, TextMetricsComeFromTheSourceAtDeviceSizeInLogicalUnits)
 {
-    FixedMetrics metrics;
+    FakeTextMetrics metrics(125);
     StateDC dc;
     dc.SetTextMetricsSource(&metrics);
     dc.SetMapMode(MM_HIENGLISH);
@@ -190,7 +167,7 @@ TEST(CDC, SelectReturnsThePreviousObjectAndKeepsACopy)
 
 TEST(CDC, DrawTextPlacesOneLineInTheRectangle)
 {
-    FixedMetrics metrics;
+    FakeTextMetrics metrics(125);
     StateDC dc;
     dc.SetTextMetricsSource(&metrics);
     LOGFONT lf{};

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
-#include "framework/CQtUserInterface.h"
+#include "app/CQtUserInterface.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 #include "support/WidgetLooks.h"

@@ -5,7 +5,7 @@
 #include "LayoutFixture.h"
 #include "LiteralLayout.h"
 #include "RandomDiagram.h"
-#include "common/SiteShapes.h"
+#include "generators/SiteShapes.h"
 #include "layout/Alg_RelReduction.h"
 #include "layout/Alg_Sugiyama.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "LayoutFixture.h"
 #include "layout/QN_StageTimes.h"
@@ -259,4 +260,32 @@ TEST(Generate, FailedPathLeavesNoHalfPathAndNoPendingError)
     EXPECT_TRUE(ad->m_aSubRelations.empty());
     EXPECT_EQ(DummyCount(d.doc), 0);
     EXPECT_EQ(d.doc.PeekError(), nullptr);
+}
+
+// A step that fails part-way through the layout (here the first time the document is marked
+// modified, which the clearing of the relations does) gives undo recording and track upkeep
+// back as they were.
+TEST(Generate, AFailedStepLeavesRecordingAndTrackUpkeepOn)
+{
+    struct FailingDoc : CQuarnelDoc
+    {
+        bool m_bFail = false;
+        void SetModifiedFlag(bool bModified = true) override
+        {
+            if (m_bFail)
+                throw std::runtime_error("cannot mark");
+            CQuarnelDoc::SetModifiedFlag(bModified);
+        }
+    };
+    DefaultsGuard defaults;
+    FailingDoc doc;
+    doc.InitNewDiagram();
+    QNCStratum* a = doc.CreateStratum({1, 1}, QN_TEXT_LABEL, "A", "", false);
+    QNCStratum* b = doc.CreateStratum({1, 10}, QN_TEXT_LABEL, "B", "", false);
+    ASSERT_NE(doc.CreateRelation(QN_REL_LATER, a, b), nullptr);
+    doc.m_bFail = true;
+    EXPECT_THROW(doc.Generate(), std::runtime_error);
+    EXPECT_TRUE(doc.m_bRecordUndo);
+    EXPECT_TRUE(doc.m_bAutoRecalcTracks);
+    doc.m_bFail = false;
 }

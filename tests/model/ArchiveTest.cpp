@@ -8,6 +8,7 @@
 
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
+#include "platform/QN_Cp1252Table.h"
 
 namespace {
 
@@ -125,6 +126,19 @@ TEST(Archive, SixteenBitTextsAreConvertedToTheCodePage)
     Bytes mixed = B({0xFF, 0xFE, 0xFF, 0x05, 0xAC, 0x20, 0xE9, 0x00, 0x00, 0x4E, 0x3D, 0xD8, 0x00, 0xDE});
     CArchive in2(mixed.data(), mixed.size());
     EXPECT_EQ(in2.ReadString(), "\x80\xE9??");
+
+    // Every byte's character, as the metafile writers and the GUI take it, comes back as that
+    // byte (the undefined bytes through their C1 controls).
+    std::string all;
+    Bytes wide = B({0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x01});
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+        const char16_t u = QN_Cp1252ToUnicode(static_cast<unsigned char>(b));
+        wide.push_back(static_cast<uint8_t>(u & 0xFF));
+        wide.push_back(static_cast<uint8_t>(u >> 8));
+    }
+    CArchive in3(wide.data(), wide.size());
+    EXPECT_EQ(in3.ReadString(), all);
 }
 
 TEST(Archive, IndicesAreSharedByClassesAndObjects)

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "common/SiteShapes.h"
+#include "generators/SiteShapes.h"
 #include "editing/Cmd_Commands.h"
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
+#include "model/QN_Testing.h"
 #include "support/DocumentChecks.h"
 
 namespace {
@@ -88,9 +89,9 @@ TEST(LevelSearch, RandomPlacementsGiveWhatTheWalkGives)
             doc->m_bRecordUndo = false;
             doc->m_bAutoRecalcTracks = false;
         }
-        fast.LevelSearch().m_bCompareWithWalk = true;
+        QN_Testing::CompareLevelSearchWithWalk(fast.LevelSearch(), true);
         fast.LevelSearch().Start();
-        walk.LevelSearch().SetEnabled(false);
+        QN_Testing::SetLevelSearchEnabled(walk.LevelSearch(), false);
         walk.LevelSearch().Start();
         std::mt19937 r(seed * 7919);
         int nNew = 0;
@@ -139,8 +140,8 @@ TEST(LevelSearch, RandomPlacementsGiveWhatTheWalkGives)
             ASSERT_EQ(results[0], results[1]) << "seed " << seed << " step " << step;
             ASSERT_EQ(Dump(fast), Dump(walk)) << "seed " << seed << " step " << step;
         }
-        EXPECT_EQ(fast.LevelSearch().m_nDiffered, 0u) << "seed " << seed;
-        nAnswered += fast.LevelSearch().m_nAnswered;
+        EXPECT_EQ(QN_Testing::LevelSearchDifferences(fast.LevelSearch()), 0u) << "seed " << seed;
+        nAnswered += QN_Testing::LevelSearchAnswers(fast.LevelSearch());
         EXPECT_EQ(SavedBytes(fast), SavedBytes(walk)) << "seed " << seed;
     }
     // The search must have answered most insertions, or this compared the walk with itself.
@@ -184,8 +185,8 @@ TEST(LevelSearch, AnImportGivesTheSameFileAsTheWalk)
     uint64_t nAnswered = 0;
     for (size_t i = 0; i < datasets.size(); ++i) {
         CQuarnelDoc fast, walk;
-        fast.LevelSearch().m_bCompareWithWalk = true;
-        walk.LevelSearch().SetEnabled(false);
+        QN_Testing::CompareLevelSearchWithWalk(fast.LevelSearch(), true);
+        QN_Testing::SetLevelSearchEnabled(walk.LevelSearch(), false);
         for (CQuarnelDoc* doc : {&fast, &walk}) {
             doc->InitNewDiagram();
             doc->m_bAutoRecalcTracks = false;
@@ -198,9 +199,9 @@ TEST(LevelSearch, AnImportGivesTheSameFileAsTheWalk)
         const QN_Error* w = walk.PeekError();
         if (e && w && e->m_pMessages && w->m_pMessages)
             EXPECT_EQ(*e->m_pMessages, *w->m_pMessages) << "dataset " << i;
-        EXPECT_EQ(fast.LevelSearch().m_nDiffered, 0u) << "dataset " << i;
+        EXPECT_EQ(QN_Testing::LevelSearchDifferences(fast.LevelSearch()), 0u) << "dataset " << i;
         EXPECT_FALSE(fast.LevelSearch().IsOn());
-        nAnswered += fast.LevelSearch().m_nAnswered;
+        nAnswered += QN_Testing::LevelSearchAnswers(fast.LevelSearch());
         EXPECT_EQ(SavedBytes(fast), SavedBytes(walk)) << "dataset " << i;
     }
     EXPECT_GT(nAnswered, 1000u);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "printing/CPrintPageInfo.h"
-#include "printing/QN_Measure.h"
+#include "model/CPrintPageInfo.h"
+#include "model/QN_Measure.h"
 
 TEST(Measure, LengthTextsParse)
 {

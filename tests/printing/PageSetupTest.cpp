@@ -8,10 +8,10 @@
 
 #include "model/CArchive.h"
 #include "model/CDocument.h"
-#include "model/LOGFONT.h"
+#include "platform/LOGFONT.h"
 #include "model/QN_FieldCodes.h"
 #include "model/QN_Profile.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 
 namespace {
 

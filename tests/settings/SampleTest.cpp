@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CPainterDC.h"
 #include "settings/CDiagramSampleStatic.h"
 

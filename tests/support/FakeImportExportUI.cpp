@@ -1,6 +1,6 @@
 #include "support/FakeImportExportUI.h"
 
-#include "framework/CUserException.h"
+#include "platform/CUserException.h"
 #include "model/CArchive.h"
 
 FakeImportExportUI::FakeImportExportUI() : m_pPrevious(QN_SetImportExportUI(this)) {}

@@ -8,39 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CDocumentHost.h"
 #include "model/CQuarnelDoc.h"
+#include "support/FakeTextMetrics.h"
 #include "support/FakeUserInterface.h"
 #include "view/CQuarnelView.h"
-
-// Text metrics proportional to the font height: half of it wide, 1.15 of it high.
-class FixedMetrics : public CTextMetricsSource
-{
-public:
-    TEXTMETRIC GetTextMetrics(const LOGFONT& lf) override
-    {
-        TEXTMETRIC tm;
-        int h = std::max(1, std::abs(lf.lfHeight));
-        tm.tmHeight = h * 115 / 100;
-        tm.tmAscent = h;
-        tm.tmDescent = tm.tmHeight - h;
-        tm.tmAveCharWidth = std::max(1, h / 2);
-        tm.tmMaxCharWidth = h;
-        return tm;
-    }
-    CSize GetTextExtent(const LOGFONT& lf, std::string_view text) override
-    {
-        int h = std::max(1, std::abs(lf.lfHeight));
-        return CSize(int32_t(text.size()) * std::max(1, h / 2), h * 115 / 100);
-    }
-};
 
 QApplication& TestApp();
 
 struct ViewFixture : ::testing::Test
 {
-    FixedMetrics metrics;
+    FakeTextMetrics metrics;
     CTextMetricsSource* previousMetrics = nullptr;
     FakeUserInterface ui;
     std::unique_ptr<CDocumentHost> host;

@@ -8,7 +8,7 @@
 
 #include "framework/CQtTextMetrics.h"
 #include "framework/Cp1252.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 
 int QN_MulDiv(int a, int b, int c)
 {

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QWidget>
 
-#include "model/LOGFONT.h"
+#include "platform/LOGFONT.h"
 
 class CHeaderFooterPreview : public QWidget
 {

@@ -10,18 +10,18 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/QN_FontDialog.h"
+#include "framework/QN_FontDialog.h"
 #include "framework/CQtTextMetrics.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
 #include "model/QN_FieldCodes.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 #include "printing/qt/CFlatButton.h"
 #include "printing/qt/CHeaderFooterPreview.h"
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
 #include "settings/CBitmapButton.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/QN_FieldCodeMenu.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CExPropertyPage.h"
-#include "model/LOGFONT.h"
+#include "framework/CExPropertyPage.h"
+#include "platform/LOGFONT.h"
 
 class CBitmapButton;
 class CDataExchange;
@@ -23,9 +23,11 @@ public:
     CPrintHeaderFooterPage();
 
     bool OnInitDialog() override;
+    // Coming to the front again, the page shows what it showed when it left.
+    bool OnSetActive() override { return true; }
     bool OnKillActive() override;
-    virtual void DoDataExchange(CDataExchange* pDX);
-    bool UpdateData(bool bSaveAndValidate);
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool UpdateData(bool bSaveAndValidate) override;
     virtual std::string ExpandFieldCodes(const std::string& text) const;
 
     void OnHeaderChanged();

@@ -13,9 +13,9 @@
 #include "framework/DialogControls.h"
 #include "framework/MessageBoxes.h"
 #include "printing/qt/CPageLayoutPreview.h"
-#include "printing/qt/QN_PrintJob.h"
+#include "view/QN_PrintJob.h"
 #include "resources/QN_ResourceIds.h"
-#include "settings/CDataExchange.h"
+#include "framework/CDataExchange.h"
 #include "settings/CSpinButtonCtrl.h"
 
 namespace {

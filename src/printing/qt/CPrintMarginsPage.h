@@ -4,7 +4,7 @@
 // highlights the guide of the edit that has the focus. Leaving the page checks every length
 // for a number between 0 and 300.
 #pragma once
-#include "app/CExPropertyPage.h"
+#include "framework/CExPropertyPage.h"
 
 class CDataExchange;
 class CPageLayoutPreview;
@@ -19,9 +19,11 @@ public:
     CPrintMarginsPage();
 
     bool OnInitDialog() override;
+    // Coming to the front again, the page shows what it showed when it left.
+    bool OnSetActive() override { return true; }
     bool OnKillActive() override;
-    virtual void DoDataExchange(CDataExchange* pDX);
-    bool UpdateData(bool bSaveAndValidate);
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool UpdateData(bool bSaveAndValidate) override;
 
     // The edit's text as the spin's position: the leading decimal number x 100, truncated,
     // limited to 0..30000 (0 when the text starts with no number).

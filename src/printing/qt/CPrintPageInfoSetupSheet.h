@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/CExPropertySheet.h"
-#include "app/QN_SheetBaseline.h"
+#include "framework/CExPropertySheet.h"
+#include "framework/QN_SheetBaseline.h"
 
 class CPrintPageInfo;
 class CPrintMarginsPage;

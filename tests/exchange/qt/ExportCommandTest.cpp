@@ -7,7 +7,7 @@
 
 #include "ExportFixture.h"
 #include "exchange/QN_PictureFormats.h"
-#include "exchange/qt/CExportCommand.h"
+#include "app/CExportCommand.h"
 #include "framework/CPainterDC.h"
 #include "model/CArchive.h"
 #include "resources/QN_Strings.h"

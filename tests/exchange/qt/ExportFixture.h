@@ -13,11 +13,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CDocumentHost.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_AppDefaults.h"
 #include "support/FakeImportExportUI.h"
+#include "support/FakeTextMetrics.h"
 #include "support/FakeUserInterface.h"
 #include "view/CQuarnelView.h"
 #include "view/QN_ViewHost.h"
@@ -37,31 +38,9 @@ public:
     }
 };
 
-// Characters half the font's pixel height wide, lines 1.15 of it high.
-class HalfHeightMetrics : public CTextMetricsSource
-{
-public:
-    TEXTMETRIC GetTextMetrics(const LOGFONT& lf) override
-    {
-        TEXTMETRIC tm;
-        int h = std::max(1, std::abs(lf.lfHeight));
-        tm.tmHeight = h * 115 / 100;
-        tm.tmAscent = h;
-        tm.tmDescent = tm.tmHeight - h;
-        tm.tmAveCharWidth = std::max(1, h / 2);
-        tm.tmMaxCharWidth = h;
-        return tm;
-    }
-    CSize GetTextExtent(const LOGFONT& lf, std::string_view text) override
-    {
-        int h = std::max(1, std::abs(lf.lfHeight));
-        return CSize(int32_t(text.size()) * std::max(1, h / 2), h * 115 / 100);
-    }
-};
-
 struct ExportFixture : ::testing::Test
 {
-    HalfHeightMetrics metrics;
+    FakeTextMetrics metrics;
     CTextMetricsSource* previousMetrics = nullptr;
     TintedViewHost viewHost;
     QN_ViewHost* previousHost = nullptr;

@@ -8,7 +8,7 @@
 
 #include "ExportFixture.h"
 #include "exchange/qt/CImportExportDialog.h"
-#include "exchange/qt/CQtImportExportUI.h"
+#include "app/CQtImportExportUI.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "ExportFixture.h"
-#include "exchange/qt/CExportCommand.h"
+#include "app/CExportCommand.h"
 #include "framework/CClientDC.h"
 #include "framework/CQtTextMetrics.h"
 

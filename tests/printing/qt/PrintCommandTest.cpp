@@ -22,38 +22,18 @@
 
 #include "framework/CCmdTarget.h"
 #include "framework/CCmdUI.h"
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CDocumentHost.h"
 #include "framework/CPrintSetupDialog.h"
 #include "model/CQuarnelDoc.h"
-#include "printing/CPrintPageInfo.h"
-#include "printing/qt/QN_PrintJob.h"
+#include "model/CPrintPageInfo.h"
+#include "support/FakeTextMetrics.h"
+#include "view/QN_PrintJob.h"
 #include "resources/QN_ResourceIds.h"
 #include "support/FakeUserInterface.h"
 #include "view/CQuarnelView.h"
 
 namespace {
-
-class HeightMetrics : public CTextMetricsSource
-{
-public:
-    TEXTMETRIC GetTextMetrics(const LOGFONT& lf) override
-    {
-        TEXTMETRIC tm;
-        int h = std::max(1, std::abs(lf.lfHeight));
-        tm.tmHeight = h * 115 / 100;
-        tm.tmAscent = h;
-        tm.tmDescent = tm.tmHeight - h;
-        tm.tmAveCharWidth = std::max(1, h / 2);
-        tm.tmMaxCharWidth = h;
-        return tm;
-    }
-    CSize GetTextExtent(const LOGFONT& lf, std::string_view text) override
-    {
-        int h = std::max(1, std::abs(lf.lfHeight));
-        return CSize(int32_t(text.size()) * std::max(1, h / 2), h * 115 / 100);
-    }
-};
 
 int PdfPageCount(const QString& path)
 {
@@ -74,7 +54,7 @@ int PdfPageCount(const QString& path)
 
 struct PrintCommandFixture : ::testing::Test
 {
-    HeightMetrics metrics;
+    FakeTextMetrics metrics;
     CTextMetricsSource* previousMetrics = nullptr;
     FakeUserInterface ui;
     std::unique_ptr<CDocumentHost> host;

@@ -10,40 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/CDC.h"
+#include "platform/CDC.h"
 #include "framework/CDocumentHost.h"
 #include "model/CQuarnelDoc.h"
 #include "printing/CPrintInfo.h"
-#include "printing/CPrintPageInfo.h"
+#include "model/CPrintPageInfo.h"
 #include "printing/QN_PageGrid.h"
-#include "printing/qt/CPrinterDC.h"
-#include "printing/qt/QN_PrintJob.h"
+#include "framework/CPrinterDC.h"
+#include "support/FakeTextMetrics.h"
+#include "view/QN_PrintJob.h"
 #include "support/FakeUserInterface.h"
 #include "view/CQuarnelView.h"
 
 namespace {
-
-// Text metrics that depend only on the font height.
-class FixedMetrics : public CTextMetricsSource
-{
-public:
-    TEXTMETRIC GetTextMetrics(const LOGFONT& lf) override
-    {
-        TEXTMETRIC tm;
-        int h = std::max(1, std::abs(lf.lfHeight));
-        tm.tmHeight = h * 115 / 100;
-        tm.tmAscent = h;
-        tm.tmDescent = tm.tmHeight - h;
-        tm.tmAveCharWidth = std::max(1, h / 2);
-        tm.tmMaxCharWidth = h;
-        return tm;
-    }
-    CSize GetTextExtent(const LOGFONT& lf, std::string_view text) override
-    {
-        int h = std::max(1, std::abs(lf.lfHeight));
-        return CSize(int32_t(text.size()) * std::max(1, h / 2), h * 115 / 100);
-    }
-};
 
 // A printer page that keeps the texts drawn (with their device position) and the window origin
 // at the time the diagram is drawn.
@@ -83,7 +62,7 @@ CDeviceCaps Letter100(int border = 0)
 
 struct PrintFixture : ::testing::Test
 {
-    FixedMetrics metrics;
+    FakeTextMetrics metrics;
     CTextMetricsSource* previousMetrics = nullptr;
     FakeUserInterface ui;
     std::unique_ptr<CDocumentHost> host;
