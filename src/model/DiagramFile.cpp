@@ -78,6 +78,24 @@ private:
     std::unordered_map<const void*, std::vector<const void*>> m_sorted;
 };
 
+// Whether two bend nodes of a path stand on one level, as when a path names one bend node
+// twice: a path passes each level once. Paths run down one level at a time, so their levels
+// nearly always only grow; any other order is compared in a sorted copy.
+bool PassesALevelTwice(const std::vector<QNCDummy*>& dummies)
+{
+    bool bGrowing = true;
+    for (size_t i = 1; i < dummies.size() && bGrowing; ++i)
+        bGrowing = dummies[i - 1]->m_nLevel < dummies[i]->m_nLevel;
+    if (bGrowing)
+        return false;
+    std::vector<int32_t> levels;
+    levels.reserve(dummies.size());
+    for (const QNCDummy* d : dummies)
+        levels.push_back(d->m_nLevel);
+    std::sort(levels.begin(), levels.end());
+    return std::adjacent_find(levels.begin(), levels.end()) != levels.end();
+}
+
 // Where nodes may stand. No writer gives a node a negative position or width, and these
 // bounds (far beyond any diagram the editor makes) keep every sum the layout and the extent
 // make of positions and widths within 32 bits: the layout may pack all strata of the file
@@ -171,12 +189,12 @@ public:
     }
 
     // A relation joins two different strata, and it and the sub-relations of its path list
-    // each other.
+    // each other; its path passes each level once.
     void Relation(CObject* pObject)
     {
         QNCRelation* r = Require<QNCRelation>(pObject, m_ar);
         Enter(r, r->m_posRelation, [&](QNCRelation* q) { m_doc.RelationListAdd(q); }, m_ar);
-        if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo)
+        if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo || PassesALevelTwice(r->m_aDummies))
             Inconsistent(m_ar);
         for (const QNCSubRelation* sub : r->m_aSubRelations)
             if (!m_membership.Holds(sub, sub->m_aRelations, r))

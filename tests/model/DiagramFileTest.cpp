@@ -608,6 +608,20 @@ TEST_F(DiagramFileTest, InconsistentDiagramsAreRefused)
              b.r->m_aDummies.push_back(lone);
              b.outside.push_back(lone);
          }},
+        {"path passing a level twice",
+         [](BuiltDiagram& b) {
+             // A second bend node on the first one's level, with its own segment of the path.
+             auto* again = new QNCDummy(1, 20);
+             b.doc.NodeListInsert(std::next(b.d->m_posNode.value()), again);
+             auto* s3 = new QNCSubRelation(b.d, again);
+             s3->m_aRelations.push_back(b.r);
+             b.d->m_aSubRelations.push_back(s3);
+             again->m_aSubRelations.push_back(s3);
+             b.r->m_aSubRelations.push_back(s3);
+             b.r->m_aDummies.push_back(again);
+             b.doc.SubRelationListAdd(s3);
+         }},
+        {"path naming its bend node twice", [](BuiltDiagram& b) { b.r->m_aDummies.push_back(b.d); }},
         {"sub-relation in no list",
          [](BuiltDiagram& b) {
              b.doc.SubRelationListRemove(b.s2);
