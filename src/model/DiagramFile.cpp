@@ -2,6 +2,7 @@
 // and the checks that refuse every damaged or inconsistent file before any element of it
 // enters the document.
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <list>
 #include <optional>
@@ -174,6 +175,11 @@ public:
         if (p->m_nLevel < 0 || p->m_nLevel >= m_doc.m_nLevels || p->m_nLevel < m_nPrevLevel)
             Inconsistent(m_ar);
         m_nPrevLevel = p->m_nLevel;
+        // Earlier versions of the editor saved equal sets of negative width (member operations
+        // on sets of older files took their width down without a floor): a stratum of negative
+        // width takes the width its labels give.
+        if (s && s->m_nWidth < 0)
+            s->m_nWidth = static_cast<int32_t>(std::min<int64_t>(s->GetLabelsWidth(), INT32_MAX));
         const int64_t nWidth = p->GetWidth();
         m_nPackedWidth += nWidth + 1;
         if (p->m_nPosition < 0 || nWidth < 0 || p->m_nPosition + nWidth > kMaxNodeEnd ||

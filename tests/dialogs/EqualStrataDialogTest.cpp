@@ -10,6 +10,7 @@
 #include "dialogs/CSplitStratumDialog.h"
 #include "editing/Cmd_Commands.h"
 #include "resources/QN_ResourceIds.h"
+#include "support/DocumentChecks.h"
 
 namespace {
 
@@ -235,6 +236,34 @@ TEST_F(EqualStrata, RemovingTheFirstMemberKeepsTheNextMembersComment)
     SelectMember(dlg, 0);
     EXPECT_EQ(Item<QPlainTextEdit>(&dlg, IDC_ES_COMMENT)->toPlainText(), "comment of Q");
     dlg.reject();
+}
+
+TEST_F(EqualStrata, ASetNarrowerThanItsLabelsIsRaisedByARemovalAndUndoGivesItsWidthBack)
+{
+    // The width of its empty label, as a file of the oldest element schema opens a set.
+    set->m_nWidth = 4;
+    // The diagram without its extent, which the step widens and undo leaves.
+    auto diagram = [&] {
+        const std::string dump = DumpDocument(doc);
+        return dump.substr(dump.find('\n'));
+    };
+    const std::string before = diagram();
+    splitScript = [](CSplitStratumDialog&) {};
+    CEqualStrataDialog dlg(doc, set);
+    dlg.show();
+    SelectMember(dlg, 1);
+    dlg.OnRemoveMember();
+    ASSERT_EQ(set->m_aMemberLabels, (std::vector<std::string>{"P"}));
+    EXPECT_EQ(set->GetWidth(), 5);  // what the label P gives
+    EXPECT_EQ(CheckInvariants(doc), "");
+    dlg.accept();
+    EXPECT_FALSE(doc.IsInDiagram(QN_ElementRef(set)));
+    EXPECT_EQ(CheckInvariants(doc), "");
+
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(set->GetWidth(), 4);
+    EXPECT_EQ(diagram(), before);
+    EXPECT_EQ(CheckInvariants(doc), "");
 }
 
 TEST_F(EqualStrata, EscapeRollsBackLikeCancel)

@@ -239,6 +239,26 @@ TEST_F(StratumOps, SetMemberLabelRenamesOneMemberAndRefusesOtherIndexes)
     EXPECT_FALSE(views.m_notices.empty());
 }
 
+TEST_F(StratumOps, RenamingAMemberOfANarrowSetMakesRoomAndUndoGivesItsWidthBack)
+{
+    QNCStratum* a = S(1, 1, "A");
+    QNCStratum* b = S(1, 10, "B");
+    auto* set = static_cast<QNCComposite*>(Equal(a, b));
+    ASSERT_TRUE(set);
+    // The width of its empty label, as a file of the oldest element schema opens a set, with
+    // its right neighbour one free cell away.
+    set->m_nWidth = 4;
+    QNCStratum* c = S(1, set->m_nPosition + 5, "C");
+    ASSERT_EQ(c->m_nPosition, set->m_nPosition + 5);
+
+    ExpectUndoRedo([&] { return doc.SetMemberLabel(set, 1, "BB"); });
+    EXPECT_EQ(set->GetWidth(), 2 + 3 + 4);  // what the labels A and BB give
+    EXPECT_GT(c->m_nPosition, set->m_nPosition + set->GetWidth());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(set->GetWidth(), 4);
+    EXPECT_EQ(c->m_nPosition, set->m_nPosition + 5);
+}
+
 TEST_F(StratumOps, ADummyInsideAChainedRunEndsAfterItWithNoErrorLeft)
 {
     S(3, 1, "A");
