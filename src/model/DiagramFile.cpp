@@ -13,6 +13,7 @@
 
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -97,13 +98,6 @@ bool PassesALevelTwice(const std::vector<QNCDummy*>& dummies)
     return std::adjacent_find(levels.begin(), levels.end()) != levels.end();
 }
 
-// Where nodes may stand. No writer gives a node a negative position or width, and these
-// bounds (far beyond any diagram the editor makes) keep every sum the layout and the extent
-// make of positions and widths within 32 bits: the layout may pack all strata of the file
-// on one level behind its rightmost node.
-constexpr int64_t kMaxNodeEnd = int64_t(1) << 29;    // position + width of any node
-constexpr int64_t kMaxPackedWidth = int64_t(1) << 29;  // the sum of (width + 1) over the nodes
-
 // The extent and the per-level arrays.
 void CheckExtent(const CQuarnelDoc& doc, const CArchive& ar)
 {
@@ -182,8 +176,7 @@ public:
             s->m_nWidth = static_cast<int32_t>(std::min<int64_t>(s->GetLabelsWidth(), INT32_MAX));
         const int64_t nWidth = p->GetWidth();
         m_nPackedWidth += nWidth + 1;
-        if (p->m_nPosition < 0 || nWidth < 0 || p->m_nPosition + nWidth > kMaxNodeEnd ||
-            m_nPackedWidth > kMaxPackedWidth)
+        if (!QN_NodeWithinBounds(p->m_nPosition, nWidth) || m_nPackedWidth > kQN_MaxPackedWidth)
             Inconsistent(m_ar);
         if (auto* c = DynamicDowncast<QNCComposite>(s))
             if (c->m_aMemberLabels.size() != c->m_aMemberComments.size())

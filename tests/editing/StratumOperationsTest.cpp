@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditFixture.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -257,6 +258,22 @@ TEST_F(StratumOps, RenamingAMemberOfANarrowSetMakesRoomAndUndoGivesItsWidthBack)
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(set->GetWidth(), 4);
     EXPECT_EQ(c->m_nPosition, set->m_nPosition + 5);
+}
+
+TEST_F(StratumOps, NoRenameOrEqualMergeWidensANodeBeyondTheBoundOfPositions)
+{
+    const int nEnd = static_cast<int>(kQN_MaxNodeEnd);
+    QNCStratum* a = S(1, nEnd - 8, "AB");  // 2 cells before the bound
+    QNCStratum* b = S(2, 1, "B");
+    ExpectRefusedUnchanged([&] { return doc.ModifyStratum(a, "ABCDE", a->GetComment(0), a->m_nRoundX, a->m_nRoundY); });
+    ExpectRefusedUnchanged([&] { return Equal(a, b) != nullptr; });
+    ExpectUndoRedo([&] { return doc.ModifyStratum(a, "ABCD", a->GetComment(0), a->m_nRoundX, a->m_nRoundY); });
+
+    auto* set = static_cast<QNCComposite*>(Equal(S(3, 1, "C"), S(3, 20, "D")));
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(doc.MoveStratum(set, {4, nEnd - set->GetWidth()}, false));
+    ASSERT_EQ(set->m_nPosition + set->GetWidth(), nEnd);
+    ExpectRefusedUnchanged([&] { return doc.SetMemberLabel(set, 1, "DD"); });
 }
 
 TEST_F(StratumOps, ADummyInsideAChainedRunEndsAfterItWithNoErrorLeft)

@@ -711,6 +711,8 @@ TEST_F(DiagramFileTest, InconsistentDiagramsAreRefused)
     for (const Case& c : cases) {
         BuiltDiagram built;
         c.breakIt(built);
+        // The invariant checker of the tests refuses what the reader refuses.
+        EXPECT_NE(CheckInvariants(built.doc), "") << c.name;
         Bytes data = StoreBytes(built.doc);
         m_ui.m_boxes.clear();
         CQuarnelDoc doc;
