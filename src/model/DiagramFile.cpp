@@ -98,6 +98,32 @@ bool PassesALevelTwice(const std::vector<QNCDummy*>& dummies)
     return std::adjacent_find(levels.begin(), levels.end()) != levels.end();
 }
 
+// Whether every bend node a path names is an end of one of its segments. Clearing a path frees
+// a bend node once no segment ends at it, so a bend node named by a path without a segment at
+// it could be freed by another path's clearing and then read. Bend node i of a path is nearly
+// always an end of segment i; any other order is looked up in the sorted ends.
+bool BendNodesOnThePath(const QNCRelation* r)
+{
+    const std::vector<QNCDummy*>& dummies = r->m_aDummies;
+    const std::vector<QNCSubRelation*>& subs = r->m_aSubRelations;
+    bool bAligned = dummies.size() <= subs.size();
+    for (size_t i = 0; i < dummies.size() && bAligned; ++i)
+        bAligned = subs[i]->m_pEndA == dummies[i] || subs[i]->m_pEndB == dummies[i];
+    if (bAligned)
+        return true;
+    std::vector<const QNCObject*> ends;
+    ends.reserve(2 * subs.size());
+    for (const QNCSubRelation* sub : subs) {
+        ends.push_back(sub->m_pEndA);
+        ends.push_back(sub->m_pEndB);
+    }
+    std::sort(ends.begin(), ends.end());
+    for (const QNCDummy* d : dummies)
+        if (!std::binary_search(ends.begin(), ends.end(), static_cast<const QNCObject*>(d)))
+            return false;
+    return true;
+}
+
 // The extent and the per-level arrays.
 void CheckExtent(const CQuarnelDoc& doc, const CArchive& ar)
 {
@@ -188,12 +214,13 @@ public:
     }
 
     // A relation joins two different strata, and it and the sub-relations of its path list
-    // each other; its path passes each level once.
+    // each other; its path passes each level once, through bend nodes its segments end at.
     void Relation(CObject* pObject)
     {
         QNCRelation* r = Require<QNCRelation>(pObject, m_ar);
         Enter(r, r->m_posRelation, [&](QNCRelation* q) { m_doc.RelationListAdd(q); }, m_ar);
-        if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo || PassesALevelTwice(r->m_aDummies))
+        if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo || PassesALevelTwice(r->m_aDummies) ||
+            !BendNodesOnThePath(r))
             Inconsistent(m_ar);
         for (const QNCSubRelation* sub : r->m_aSubRelations)
             if (!m_membership.Holds(sub, sub->m_aRelations, r))

@@ -686,6 +686,15 @@ TEST_F(DiagramFileTest, InconsistentDiagramsAreRefused)
              b.doc.SubRelationListAdd(s3);
          }},
         {"path naming its bend node twice", [](BuiltDiagram& b) { b.r->m_aDummies.push_back(b.d); }},
+        {"path naming a bend node none of its segments ends at",
+         [](BuiltDiagram& b) {
+             // Clearing R frees D, which the second relation's path still names.
+             auto* r2 = new QNCRelation(b.u, b.l);
+             b.u->m_aOutRelations.push_back(r2);
+             b.l->m_aInRelations.push_back(r2);
+             r2->m_aDummies.push_back(b.d);
+             b.doc.RelationListAdd(r2);
+         }},
         {"sub-relation in no list",
          [](BuiltDiagram& b) {
              b.doc.SubRelationListRemove(b.s2);

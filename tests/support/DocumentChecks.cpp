@@ -113,9 +113,13 @@ std::string CheckInvariants(const CQuarnelDoc& doc)
         if (r->m_pFrom == r->m_pTo)
             fail("a relation joins a stratum with itself");
         std::set<int32_t> pathLevels;
-        for (const QNCDummy* d : r->m_aDummies)
+        for (const QNCDummy* d : r->m_aDummies) {
             if (!pathLevels.insert(d->m_nLevel).second)
                 fail("a relation's path passes a level twice");
+            if (std::none_of(r->m_aSubRelations.begin(), r->m_aSubRelations.end(),
+                             [d](const QNCSubRelation* s) { return s->m_pEndA == d || s->m_pEndB == d; }))
+                fail("a relation's bend node is no end of its path's segments");
+        }
         if (Count(r->m_pFrom->m_aOutRelations, r) != 1 || Count(r->m_pTo->m_aInRelations, r) != 1)
             fail("a relation is not once in its strata's relation arrays");
         for (const QNCDummy* d : r->m_aDummies)
