@@ -1,6 +1,7 @@
-// Open, lay out, save, open again: a diagram file that opens is laid out by Generate, which
-// keeps every stratum, and the saved result opens again and saves to the same bytes. Every
-// crash, leak, hang or undefined behaviour is a finding too.
+// Open, lay out, edit the equal sets, save, open again: a diagram file that opens is laid out
+// by Generate, which keeps every stratum; after the member operations of the equal-set dialogs
+// (a member renamed, one removed) the saved result opens again and saves to the same bytes.
+// Every crash, leak, hang or undefined behaviour is a finding too.
 //
 // Bounds, so that one input lays out in milliseconds: inputs of at most 16 KiB, diagrams of
 // at most 48 nodes and 96 relations, and the layout's effort settings from the file cut to
@@ -32,6 +33,22 @@ void BoundEffort(CDiagramProperties& props)
     props.m_nLevelIncrement = std::min(props.m_nLevelIncrement, 2);
 }
 
+// Renames the first member of every equal set to an empty label and removes its last member
+// when it has more than one, as the dialogs do.
+void EditEqualSets(CQuarnelDoc& doc)
+{
+    std::vector<QNCComposite*> sets;
+    for (QNCObject* p : doc.m_lstNodes)
+        if (auto* c = DynamicDowncast<QNCComposite>(p); c && c->GetMemberCount() > 0)
+            sets.push_back(c);
+    for (QNCComposite* c : sets) {
+        doc.SetMemberLabel(c, 0, "");
+        const int nLast = c->GetMemberCount() - 1;
+        if (nLast > 0 && doc.PrepareMemberChange(c, c->WidthAfterRemove(nLast)))
+            c->RemoveMember(nLast);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -48,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc.Generate();
     if (CountStrata(doc) != nStrata)
         std::abort();  // the layout lost a stratum
+    EditEqualSets(doc);
     const std::vector<uint8_t> saved = StoreDiagram(doc);
 
     CQuarnelDoc again;

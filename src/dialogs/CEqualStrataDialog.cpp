@@ -288,6 +288,10 @@ void CEqualStrataDialog::accept()
         }
         created->m_nRoundX = roundX;
         created->m_nRoundY = roundY;
+        if (!m_doc.PrepareMemberChange(set, set->WidthAfterRemove(0))) {
+            m_doc.AbortTransaction();
+            return;
+        }
         auto* cmd = new Cmd_ModifyComposite(set);
         cmd->m_nCmdFlags = Cmd_ModifyComposite::LabelRemoved | Cmd_ModifyComposite::CommentRemoved;
         cmd->m_nLabelIndex = 0;

@@ -139,6 +139,10 @@ void CSplitStratumDialog::accept()
     stratum->m_nRoundX = std::clamp(roundX, 0, 100);
     stratum->m_nRoundY = std::clamp(roundY, 0, 100);
 
+    if (!m_doc.PrepareMemberChange(set, set->WidthAfterRemove(m_nMember))) {
+        m_doc.AbortTransaction();
+        return;
+    }
     auto* cmd = new Cmd_ModifyComposite(set);
     cmd->m_nCmdFlags = Cmd_ModifyComposite::LabelRemoved | Cmd_ModifyComposite::CommentRemoved;
     cmd->m_nLabelIndex = m_nMember;

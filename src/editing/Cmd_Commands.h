@@ -73,8 +73,10 @@ class Cmd_ModifyComposite : public Cmd_BaseCommand
 {
     DECLARE_DYNAMIC(Cmd_ModifyComposite)
 public:
+    // Width: the set's width is swapped with m_nWidth (recorded where a member operation
+    // raises a set narrower than its labels, so that undo gives the old width back).
     enum { LabelChanged = 1, CommentChanged = 2, LabelInserted = 4, LabelRemoved = 8,
-           CommentInserted = 0x10, CommentRemoved = 0x20 };
+           CommentInserted = 0x10, CommentRemoved = 0x20, Width = 0x40 };
     explicit Cmd_ModifyComposite(QNCComposite* pSet) : m_pSet(pSet) {}
     bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
     QNCComposite* m_pSet;
@@ -83,6 +85,7 @@ public:
     std::string m_strComment;
     int m_nLabelIndex = 0;
     int m_nCommentIndex = 0;
+    int32_t m_nWidth = 0;
 };
 
 // A sub-relation added to (1) or removed from (2) a bend node, or the bend node's place (4).

@@ -5,6 +5,7 @@
 
 #include "editing/Cmd_Commands.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -58,9 +59,13 @@ bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
     if (L < 0 || L >= m_nLevels || pNode->m_posNode)
         return false;
     QN_LevelRange& range = m_aLevelIndex[L];
+    // No node is placed beyond the bounds of positions (a refusal without a message).
+    auto withinBounds = [&] { return QN_NodeWithinBounds(pNode->m_nPosition, pNode->GetWidth()); };
 
     // An empty level: after the last node of the nearest level above that holds nodes.
     if (range.IsEmpty()) {
+        if (!withinBounds())
+            return false;
         QNNodeList::iterator before = m_lstNodes.begin();
         for (int32_t l = L - 1; l >= 0; --l) {
             if (!m_aLevelIndex[l].IsEmpty()) {
@@ -112,6 +117,8 @@ bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
     const bool becomesFirst = !B;
     if (d >= p)
         pNode->m_nPosition = static_cast<int32_t>(d + 1);
+    if (!withinBounds())
+        return false;
     const bool rOnLevel = R != m_lstNodes.end() && (*R)->m_nLevel == L;
 
     if (rOnLevel && ((*R)->m_nFlags & QN_NODE_CHAINED)) {
@@ -175,6 +182,11 @@ int CQuarnelDoc::ShiftNode(QNNodePos pos, int nDistance)
             break;
         }
         const int64_t q = int64_t(S->m_nPosition) + d;
+        // Never beyond the bound of positions either.
+        if (d > 0 && q + S->GetWidth() > kQN_MaxNodeEnd) {
+            refusal = static_cast<int>(std::max<int64_t>(0, kQN_MaxNodeEnd - S->GetWidth() - S->m_nPosition));
+            break;
+        }
         const int64_t e = q + S->GetWidth() + 1;
         chain.push_back({cur, d});
         std::optional<QNNodePos> neighbour;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Bounds.h"
 #include "model/QN_FlagScope.h"
 
 namespace qn_ops {
@@ -102,7 +103,11 @@ inline void FitExtentAndNotify(CQuarnelDoc& doc)
 // pNode's position keeps one free cell before it. False when the push achieves less.
 inline bool MakeRoom(CQuarnelDoc& doc, QNCObject* pNode, int nNewWidth)
 {
-    if (nNewWidth <= pNode->GetWidth() || !pNode->m_posNode)
+    if (nNewWidth <= pNode->GetWidth())
+        return true;
+    if (!QN_NodeWithinBounds(pNode->m_nPosition, nNewWidth))
+        return false;
+    if (!pNode->m_posNode)
         return true;
     QNNodePos next = std::next(*pNode->m_posNode);
     if (next == doc.m_lstNodes.end() || (*next)->m_nLevel != pNode->m_nLevel)

@@ -279,6 +279,12 @@ QNCComposite* EqualMerge::Run(QNCStratum* pA, QNCStratum* pB)
     } else {
         members.emplace_back(Y->GetLabel(-1), Y->GetComment(-1));
     }
+    // The widened set stays within the bounds of positions.
+    int64_t nWidened = T->m_nWidth;
+    for (const auto& member : members)
+        nWidened += static_cast<int64_t>(member.first.size()) + 2;
+    if (!QN_NodeWithinBounds(T->m_nPosition, nWidened))
+        return Fail();
     for (auto& [label, comment] : members) {
         auto* pCmd = new Cmd_ModifyComposite(T);
         pCmd->m_nCmdFlags = Cmd_ModifyComposite::LabelInserted | Cmd_ModifyComposite::CommentInserted;
@@ -392,6 +398,14 @@ CObject* CQuarnelDoc::CreateRelation(int nType, QNCStratum* pA, QNCStratum* pB)
         if (!CheckCyclesAfterChange(L) || !FillRelation(pRelation)) {
             flag.Restore();
             t.Abort();
+            // With recording off the abort rolls nothing back: a relation refused before its
+            // path was begun (a cycle, A later than A among them) is taken out again here.
+            if (!m_bRecordUndo && pRelation->m_aSubRelations.empty() && pRelation->m_aDummies.empty()) {
+                L->m_aOutRelations.erase(std::find(L->m_aOutRelations.begin(), L->m_aOutRelations.end(), pRelation));
+                E->m_aInRelations.erase(std::find(E->m_aInRelations.begin(), E->m_aInRelations.end(), pRelation));
+                RelationListRemove(pRelation);
+                delete pRelation;
+            }
             return nullptr;
         }
         flag.Restore();

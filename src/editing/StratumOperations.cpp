@@ -1,6 +1,7 @@
 // The document's operations on nodes: creating, deleting, changing and moving strata and
 // equal-set members, and creating, deleting and moving bend nodes.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "editing/Cmd_Commands.h"
@@ -175,8 +176,7 @@ bool CQuarnelDoc::SetMemberLabel(QNCComposite* pSet, int nIndex, const std::stri
         return true;
 
     Transaction t(*this, IDS_UNDO_MODIFY_STRATUM);
-    const int nNewWidth = pSet->GetWidth() + static_cast<int>(strLabel.size()) - static_cast<int>(strOld.size());
-    if (!MakeRoom(*this, pSet, nNewWidth))
+    if (!PrepareMemberChange(pSet, pSet->WidthAfterRelabel(nIndex, strLabel.size())))
         return t.Abort(), false;
     auto* pCmd = new Cmd_ModifyComposite(pSet);
     pCmd->m_nCmdFlags = Cmd_ModifyComposite::LabelChanged;
@@ -187,6 +187,20 @@ bool CQuarnelDoc::SetMemberLabel(QNCComposite* pSet, int nIndex, const std::stri
     RecalcTracksOfLevel(*this, pSet->m_nLevel);
     FitExtentAndNotify(*this);
     t.Commit();
+    return true;
+}
+
+bool CQuarnelDoc::PrepareMemberChange(QNCComposite* pSet, int64_t nNewWidth)
+{
+    if (nNewWidth > INT32_MAX || !MakeRoom(*this, pSet, static_cast<int>(nNewWidth)))
+        return false;
+    if (pSet->GetWidth() < pSet->GetLabelsWidth()) {
+        // Recorded before the operation's own commands, so that it is undone after them.
+        auto* pCmd = new Cmd_ModifyComposite(pSet);
+        pCmd->m_nCmdFlags = Cmd_ModifyComposite::Width;
+        pCmd->m_nWidth = pSet->GetWidth();
+        RecordCommand(pCmd, QN_EXEC_NEW);
+    }
     return true;
 }
 

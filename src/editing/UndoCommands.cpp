@@ -210,6 +210,8 @@ bool Cmd_ModifyComposite::Execute(CQuarnelDoc*, int nExecuteMode)
             return false;
         std::swap(p->m_aMemberComments[m_nCommentIndex], m_strComment);
     }
+    if (m_nCmdFlags & Width)
+        std::swap(p->m_nWidth, m_nWidth);
     return true;
 }
 

@@ -6,7 +6,7 @@
 // "equal to:"). Phase 2 makes the relations, then the contemporary groups, then the equal
 // sets through CreateRelation. The reader never stops at a bad line: every problem becomes a
 // line of one import-error report, in the order met.
-#include <climits>
+#include <algorithm>
 #include <istream>
 #include <list>
 #include <string>
@@ -17,6 +17,7 @@
 #include "exchange/LstLineReader.h"
 #include "exchange/QN_Progress.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Bounds.h"
 #include "model/QN_Error.h"
 #include "model/QN_FlagScope.h"
 #include "model/QN_Trim.h"
@@ -28,9 +29,6 @@ namespace {
 constexpr size_t kLabelColumns = 12;  // a stratum line's label is its first 12 characters
 constexpr int32_t kImportLevel = 1;   // every stratum read stands on level 1
 constexpr int32_t kFirstPosition = 2;
-// No stratum is placed beyond this position, so that no position arithmetic of the diagram
-// (right ends, the 50 free positions of the extent) can overflow.
-constexpr int64_t kLastPosition = INT32_MAX / 2;
 
 constexpr std::string_view kTitle = "Stratigraphic Dataset";
 constexpr std::string_view kName = "Name";
@@ -158,10 +156,12 @@ void CQuarnelDoc::ReadTextDataset(std::istream& in, QN_Progress* pProgress)
             const std::string label(QN_Trim(text.substr(0, kLabelColumns)));
             const std::string comment(text.size() > kLabelColumns ? QN_Trim(text.substr(kLabelColumns)) : "");
             auto* pStratum = new QNCStratum(kImportLevel, static_cast<int32_t>(
-                                                              std::min<int64_t>(nNextPosition, kLastPosition)));
+                                                              std::min<int64_t>(nNextPosition, kQN_MaxNodeEnd)));
             pStratum->SetLabel(label, 0);
             pStratum->SetComment(comment, 0);
-            const bool bRoom = nNextPosition <= kLastPosition;
+            // Strata stand side by side from kFirstPosition, so the bound of positions also
+            // keeps their packed width within its bound.
+            const bool bRoom = QN_NodeWithinBounds(nNextPosition, pStratum->GetWidth());
             nNextPosition += pStratum->GetWidth() + 1;
             if (bRoom && InsertNode(pStratum)) {
                 labelMap[label] = pStratum;

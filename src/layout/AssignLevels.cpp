@@ -2,6 +2,7 @@
 // longer chains below them are placed first and each level is filled up to a minimum number
 // of strata and a width budget.
 #include <algorithm>
+#include <cassert>
 #include <queue>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "layout/Alg_Sugiyama.h"
 #include "layout/LayoutNeighbours.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -208,7 +210,17 @@ void Alg_Sugiyama::AssignLevels()
                 const QNCObject* last = **range.last;
                 s->m_nPosition = last->m_nPosition + last->GetWidth() + 1;
             }
-            doc.InsertNode(s);
+            if (!doc.InsertNode(s)) {
+                // That place passes the bound of positions: the stratum stands alone on a new
+                // level below the others (a level that holds no node takes any place within
+                // the bounds, and the stratum's own width is within them).
+                doc.SetExtent(doc.m_nWidth, doc.m_nLevels + 1);
+                s->m_nLevel = doc.m_nLevels - 1;
+                s->m_nPosition = static_cast<int32_t>(std::min<int64_t>(1, kQN_MaxNodeEnd - s->GetWidth()));
+                const bool bPlaced = doc.InsertNode(s);
+                assert(bPlaced);
+                (void)bPlaced;
+            }
         }
         x += int64_t(s->GetWidth()) + 1;
     };

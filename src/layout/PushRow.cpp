@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/QNCObject.h"
+#include "model/QN_Bounds.h"
 
 void QN_PushRow::Load(const int32_t* positions, const int32_t* widths, const int32_t* flags, size_t n, bool bNodeByNode)
 {
@@ -41,6 +42,8 @@ void QN_PushRow::Load(const int32_t* positions, const int32_t* widths, const int
             m_stopLeft.Insert(j);
     }
     m_aCells[n] = cells;
+    // The last node ends at q + cells - 1.
+    m_nWallQ = kQN_MaxNodeEnd + 1 - cells;
 }
 
 int32_t QN_PushRow::Shift(size_t i, int32_t d)
@@ -88,7 +91,11 @@ int64_t QN_PushRow::PushRight(size_t i, int64_t d)
     int64_t room = std::numeric_limits<int64_t>::max();
     if (const size_t stop = m_stopRight.Next(i + 1); stop != QN_IndexSet::npos)
         room = Q(stop) - qi;
-    const int64_t a = std::min(d, room);
+    int64_t a = std::min(d, room);
+    // The level's last node never goes beyond the bound of positions: its compressed place
+    // stays at most m_nWallQ, or where it stands already.
+    if (qi + a > m_nWallQ)
+        a = std::min(a, std::max(m_nWallQ, Q(m_n - 1)) - qi);
     if (a <= 0)
         return 0;
     // The nodes from i on that stand left of the new compressed place move up to it: their
@@ -161,8 +168,17 @@ int64_t QN_PushRow::ShiftNodeByNode(size_t first, int64_t d)
                 break;
             }
         }
-        const int64_t p = m_aPosition[v] + d;
+        int64_t p = m_aPosition[v] + d;
         const bool hasNeighbour = d > 0 ? v + 1 < m_n : v > 0;
+        if (!hasNeighbour && d > 0 && p + m_aWidth[v] > kQN_MaxNodeEnd) {
+            // The level's last node never goes beyond the bound of positions.
+            d = std::max<int64_t>(kQN_MaxNodeEnd - m_aWidth[v] - m_aPosition[v], 0);
+            if (d == 0) {
+                result = 0;
+                break;
+            }
+            p = m_aPosition[v] + d;
+        }
         if (!hasNeighbour) {
             m_aPosition[v] = p;
             result = d;

@@ -14,7 +14,8 @@
 // whatever the number of nodes it pushes.
 //
 // Levels that are not well formed (only a damaged file gives them) take the node-by-node
-// walk that the rule describes.
+// walk that the rule describes. In both forms no push takes the level's last node beyond the
+// bound of positions (model/QN_Bounds.h).
 #pragma once
 
 #include <cstddef>
@@ -55,6 +56,7 @@ private:
     // The run form.
     std::vector<int64_t> m_aCells;  // S(j): the cells the nodes before j take
     std::vector<int64_t> m_aQ;      // q at the start of each run
+    int64_t m_nWallQ = 0;           // the last node's q at the bound of positions
     QN_IndexSet m_runs;             // where the runs of equal q start
     QN_IndexSet m_stopRight;        // fixed nodes and nodes without the right flag
     QN_IndexSet m_stopLeft;         // fixed nodes and nodes without the left flag

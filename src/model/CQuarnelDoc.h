@@ -241,6 +241,11 @@ public:
                        int nRoundX, int nRoundY);
     bool MoveStratum(QNCStratum* pStratum, QN_Place place, bool bUpdate);
     bool SetMemberLabel(QNCComposite* pSet, int nIndex, const std::string& strLabel);
+    // Before a member operation that gives the equal set the width nNewWidth: makes room for
+    // that width on the level (false when it cannot), and, when the set is narrower than its
+    // labels (as older files stored sets), records its width, so that undoing the operation
+    // gives that width back.
+    bool PrepareMemberChange(QNCComposite* pSet, int64_t nNewWidth);
     QNCDummy* CreateDummy(QN_Place place);
     bool DeleteDummy(QNCDummy* pDummy);
     bool MoveDummy(QNCDummy* pDummy, int32_t nPosition, bool bUpdate);

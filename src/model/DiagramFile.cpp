@@ -2,6 +2,7 @@
 // and the checks that refuse every damaged or inconsistent file before any element of it
 // enters the document.
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <list>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -78,12 +80,49 @@ private:
     std::unordered_map<const void*, std::vector<const void*>> m_sorted;
 };
 
-// Where nodes may stand. No writer gives a node a negative position or width, and these
-// bounds (far beyond any diagram the editor makes) keep every sum the layout and the extent
-// make of positions and widths within 32 bits: the layout may pack all strata of the file
-// on one level behind its rightmost node.
-constexpr int64_t kMaxNodeEnd = int64_t(1) << 29;    // position + width of any node
-constexpr int64_t kMaxPackedWidth = int64_t(1) << 29;  // the sum of (width + 1) over the nodes
+// Whether two bend nodes of a path stand on one level, as when a path names one bend node
+// twice: a path passes each level once. Paths run down one level at a time, so their levels
+// nearly always only grow; any other order is compared in a sorted copy.
+bool PassesALevelTwice(const std::vector<QNCDummy*>& dummies)
+{
+    bool bGrowing = true;
+    for (size_t i = 1; i < dummies.size() && bGrowing; ++i)
+        bGrowing = dummies[i - 1]->m_nLevel < dummies[i]->m_nLevel;
+    if (bGrowing)
+        return false;
+    std::vector<int32_t> levels;
+    levels.reserve(dummies.size());
+    for (const QNCDummy* d : dummies)
+        levels.push_back(d->m_nLevel);
+    std::sort(levels.begin(), levels.end());
+    return std::adjacent_find(levels.begin(), levels.end()) != levels.end();
+}
+
+// Whether every bend node a path names is an end of one of its segments. Clearing a path frees
+// a bend node once no segment ends at it, so a bend node named by a path without a segment at
+// it could be freed by another path's clearing and then read. Bend node i of a path is nearly
+// always an end of segment i; any other order is looked up in the sorted ends.
+bool BendNodesOnThePath(const QNCRelation* r)
+{
+    const std::vector<QNCDummy*>& dummies = r->m_aDummies;
+    const std::vector<QNCSubRelation*>& subs = r->m_aSubRelations;
+    bool bAligned = dummies.size() <= subs.size();
+    for (size_t i = 0; i < dummies.size() && bAligned; ++i)
+        bAligned = subs[i]->m_pEndA == dummies[i] || subs[i]->m_pEndB == dummies[i];
+    if (bAligned)
+        return true;
+    std::vector<const QNCObject*> ends;
+    ends.reserve(2 * subs.size());
+    for (const QNCSubRelation* sub : subs) {
+        ends.push_back(sub->m_pEndA);
+        ends.push_back(sub->m_pEndB);
+    }
+    std::sort(ends.begin(), ends.end());
+    for (const QNCDummy* d : dummies)
+        if (!std::binary_search(ends.begin(), ends.end(), static_cast<const QNCObject*>(d)))
+            return false;
+    return true;
+}
 
 // The extent and the per-level arrays.
 void CheckExtent(const CQuarnelDoc& doc, const CArchive& ar)
@@ -156,10 +195,14 @@ public:
         if (p->m_nLevel < 0 || p->m_nLevel >= m_doc.m_nLevels || p->m_nLevel < m_nPrevLevel)
             Inconsistent(m_ar);
         m_nPrevLevel = p->m_nLevel;
+        // Earlier versions of the editor saved equal sets of negative width (member operations
+        // on sets of older files took their width down without a floor): a stratum of negative
+        // width takes the width its labels give.
+        if (s && s->m_nWidth < 0)
+            s->m_nWidth = static_cast<int32_t>(std::min<int64_t>(s->GetLabelsWidth(), INT32_MAX));
         const int64_t nWidth = p->GetWidth();
         m_nPackedWidth += nWidth + 1;
-        if (p->m_nPosition < 0 || nWidth < 0 || p->m_nPosition + nWidth > kMaxNodeEnd ||
-            m_nPackedWidth > kMaxPackedWidth)
+        if (!QN_NodeWithinBounds(p->m_nPosition, nWidth) || m_nPackedWidth > kQN_MaxPackedWidth)
             Inconsistent(m_ar);
         if (auto* c = DynamicDowncast<QNCComposite>(s))
             if (c->m_aMemberLabels.size() != c->m_aMemberComments.size())
@@ -171,12 +214,13 @@ public:
     }
 
     // A relation joins two different strata, and it and the sub-relations of its path list
-    // each other.
+    // each other; its path passes each level once, through bend nodes its segments end at.
     void Relation(CObject* pObject)
     {
         QNCRelation* r = Require<QNCRelation>(pObject, m_ar);
         Enter(r, r->m_posRelation, [&](QNCRelation* q) { m_doc.RelationListAdd(q); }, m_ar);
-        if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo)
+        if (!r->m_pFrom || !r->m_pTo || r->m_pFrom == r->m_pTo || PassesALevelTwice(r->m_aDummies) ||
+            !BendNodesOnThePath(r))
             Inconsistent(m_ar);
         for (const QNCSubRelation* sub : r->m_aSubRelations)
             if (!m_membership.Holds(sub, sub->m_aRelations, r))

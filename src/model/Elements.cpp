@@ -1,7 +1,9 @@
 // Construction and the label, comment and width operations of the diagram elements.
 #include "model/Elements.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 
 #include "resources/QN_ResourceIds.h"
 #include "resources/QN_Strings.h"
@@ -108,16 +110,46 @@ std::string QNCComposite::GetLabel(int nIndex) const
     return nIndex < GetMemberCount() ? m_aMemberLabels[nIndex] : std::string();
 }
 
+namespace {
+
+int32_t ToWidth(int64_t nWidth) { return static_cast<int32_t>(std::clamp<int64_t>(nWidth, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+int64_t QNCComposite::GetLabelsWidth() const
+{
+    int64_t nWidth = 2;
+    for (const std::string& label : m_aMemberLabels)
+        nWidth += static_cast<int64_t>(label.size()) + 2;
+    return nWidth;
+}
+
+int64_t QNCComposite::WidthAfterRelabel(int nIndex, size_t nLength) const
+{
+    return std::max<int64_t>(m_nWidth, GetLabelsWidth()) + static_cast<int64_t>(nLength) -
+           static_cast<int64_t>(m_aMemberLabels[nIndex].size());
+}
+
+int64_t QNCComposite::WidthAfterRemove(int nIndex) const
+{
+    return std::max<int64_t>(m_nWidth, GetLabelsWidth()) - static_cast<int64_t>(m_aMemberLabels[nIndex].size()) - 2;
+}
+
+int64_t QNCComposite::WidthAfterAppend(size_t nLength) const
+{
+    return std::max<int64_t>(m_nWidth, GetLabelsWidth()) + static_cast<int64_t>(nLength) + 2;
+}
+
 int QNCComposite::SetLabel(const std::string& text, int nIndex)
 {
     if (nIndex >= 0 && nIndex < GetMemberCount()) {
-        m_nWidth += static_cast<int32_t>(text.size()) - static_cast<int32_t>(m_aMemberLabels[nIndex].size());
+        m_nWidth = ToWidth(WidthAfterRelabel(nIndex, text.size()));
         m_aMemberLabels[nIndex] = text;
         return nIndex;
     }
+    m_nWidth = ToWidth(WidthAfterAppend(text.size()));
     m_aMemberLabels.push_back(text);
     m_aMemberComments.emplace_back();
-    m_nWidth += static_cast<int32_t>(text.size()) + 2;
     return GetMemberCount() - 1;
 }
 
@@ -156,7 +188,7 @@ bool QNCComposite::RemoveMember(int nIndex)
 {
     if (nIndex < 0 || nIndex >= GetMemberCount())
         return false;
-    m_nWidth -= static_cast<int32_t>(m_aMemberLabels[nIndex].size()) + 2;
+    m_nWidth = ToWidth(WidthAfterRemove(nIndex));
     m_aMemberLabels.erase(m_aMemberLabels.begin() + nIndex);
     if (nIndex < static_cast<int>(m_aMemberComments.size()))
         m_aMemberComments.erase(m_aMemberComments.begin() + nIndex);

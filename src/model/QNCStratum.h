@@ -22,6 +22,8 @@ public:
     virtual std::string GetComment(int nIndex = -1) const;
     virtual void SetComment(const std::string& text, int nIndex = -1);
     virtual std::string GetExportLabel(int nMaxLength, int nIndex = -1) const;
+    // The width the labels give: the label's length + 4 (an equal set has its own rule).
+    virtual int64_t GetLabelsWidth() const { return static_cast<int64_t>(m_strLabel.size()) + 4; }
 
     std::string m_strLabel;
     std::string m_strComment;

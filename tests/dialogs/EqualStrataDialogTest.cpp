@@ -239,6 +239,34 @@ TEST_F(EqualStrata, RemovingTheFirstMemberKeepsTheNextMembersComment)
     dlg.reject();
 }
 
+TEST_F(EqualStrata, ASetNarrowerThanItsLabelsIsRaisedByARemovalAndUndoGivesItsWidthBack)
+{
+    // The width of its empty label, as a file of the oldest element schema opens a set.
+    set->m_nWidth = 4;
+    // The diagram without its extent, which the step widens and undo leaves.
+    auto diagram = [&] {
+        const std::string dump = DumpDocument(doc);
+        return dump.substr(dump.find('\n'));
+    };
+    const std::string before = diagram();
+    splitScript = [](CSplitStratumDialog&) {};
+    CEqualStrataDialog dlg(doc, set);
+    dlg.show();
+    SelectMember(dlg, 1);
+    dlg.OnRemoveMember();
+    ASSERT_EQ(set->m_aMemberLabels, (std::vector<std::string>{"P"}));
+    EXPECT_EQ(set->GetWidth(), 5);  // what the label P gives
+    EXPECT_EQ(CheckInvariants(doc), "");
+    dlg.accept();
+    EXPECT_FALSE(doc.IsInDiagram(QN_ElementRef(set)));
+    EXPECT_EQ(CheckInvariants(doc), "");
+
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(set->GetWidth(), 4);
+    EXPECT_EQ(diagram(), before);
+    EXPECT_EQ(CheckInvariants(doc), "");
+}
+
 TEST_F(EqualStrata, EscapeRollsBackLikeCancel)
 {
     CEqualStrataDialog dlg(doc, set);

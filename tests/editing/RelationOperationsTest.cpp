@@ -339,6 +339,23 @@ TEST_F(RelationOps, DeletingRelationsRestoresThemOnUndo)
     EXPECT_EQ(StaleTracks(), "");
 }
 
+TEST_F(RelationOps, ARefusedCycleWithRecordingOffLeavesNothingLinked)
+{
+    Strata({"A@0,1", "B@3,20", "C@5,1"});
+    ASSERT_TRUE(Request("A>B"));
+    ASSERT_TRUE(Request("B>C"));
+    doc.ClearUndo();
+    doc.m_bRecordUndo = false;
+    const std::string before = Snapshot(true);
+    // A later than A is a cycle of one step, C later than A one of three.
+    EXPECT_FALSE(doc.CreateRelation(QN_REL_LATER, (*this)["A"], (*this)["A"]));
+    EXPECT_FALSE(doc.CreateRelation(QN_REL_LATER, (*this)["C"], (*this)["A"]));
+    doc.m_bRecordUndo = true;
+    EXPECT_EQ(Snapshot(true), before);
+    EXPECT_EQ(doc.m_lstRelations.size(), 2u);
+    EXPECT_EQ(CheckInvariants(doc), "");
+}
+
 TEST_F(RelationOps, DeletingWithRecordingOffFreesTheRelationOnce)
 {
     Strata({"A@0,1", "B@3,20"});

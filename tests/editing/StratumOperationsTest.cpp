@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditFixture.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -237,6 +238,42 @@ TEST_F(StratumOps, SetMemberLabelRenamesOneMemberAndRefusesOtherIndexes)
     EXPECT_EQ(set->GetWidth(), width + 18);
     EXPECT_GT(c->m_nPosition, set->m_nPosition + set->GetWidth());
     EXPECT_FALSE(views.m_notices.empty());
+}
+
+TEST_F(StratumOps, RenamingAMemberOfANarrowSetMakesRoomAndUndoGivesItsWidthBack)
+{
+    QNCStratum* a = S(1, 1, "A");
+    QNCStratum* b = S(1, 10, "B");
+    auto* set = static_cast<QNCComposite*>(Equal(a, b));
+    ASSERT_TRUE(set);
+    // The width of its empty label, as a file of the oldest element schema opens a set, with
+    // its right neighbour one free cell away.
+    set->m_nWidth = 4;
+    QNCStratum* c = S(1, set->m_nPosition + 5, "C");
+    ASSERT_EQ(c->m_nPosition, set->m_nPosition + 5);
+
+    ExpectUndoRedo([&] { return doc.SetMemberLabel(set, 1, "BB"); });
+    EXPECT_EQ(set->GetWidth(), 2 + 3 + 4);  // what the labels A and BB give
+    EXPECT_GT(c->m_nPosition, set->m_nPosition + set->GetWidth());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(set->GetWidth(), 4);
+    EXPECT_EQ(c->m_nPosition, set->m_nPosition + 5);
+}
+
+TEST_F(StratumOps, NoRenameOrEqualMergeWidensANodeBeyondTheBoundOfPositions)
+{
+    const int nEnd = static_cast<int>(kQN_MaxNodeEnd);
+    QNCStratum* a = S(1, nEnd - 8, "AB");  // 2 cells before the bound
+    QNCStratum* b = S(2, 1, "B");
+    ExpectRefusedUnchanged([&] { return doc.ModifyStratum(a, "ABCDE", a->GetComment(0), a->m_nRoundX, a->m_nRoundY); });
+    ExpectRefusedUnchanged([&] { return Equal(a, b) != nullptr; });
+    ExpectUndoRedo([&] { return doc.ModifyStratum(a, "ABCD", a->GetComment(0), a->m_nRoundX, a->m_nRoundY); });
+
+    auto* set = static_cast<QNCComposite*>(Equal(S(3, 1, "C"), S(3, 20, "D")));
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(doc.MoveStratum(set, {4, nEnd - set->GetWidth()}, false));
+    ASSERT_EQ(set->m_nPosition + set->GetWidth(), nEnd);
+    ExpectRefusedUnchanged([&] { return doc.SetMemberLabel(set, 1, "DD"); });
 }
 
 TEST_F(StratumOps, ADummyInsideAChainedRunEndsAfterItWithNoErrorLeft)

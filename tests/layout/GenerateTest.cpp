@@ -6,6 +6,8 @@
 
 #include "LayoutFixture.h"
 #include "layout/QN_StageTimes.h"
+#include "model/CArchive.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -288,4 +290,31 @@ TEST(Generate, AFailedStepLeavesRecordingAndTrackUpkeepOn)
     EXPECT_TRUE(doc.m_bRecordUndo);
     EXPECT_TRUE(doc.m_bAutoRecalcTracks);
     doc.m_bFail = false;
+}
+
+TEST(Generate, AStratumWithNoRoomOnItsLevelIsKeptWithinTheBoundOfPositions)
+{
+    // Level 0 holds two bend nodes a file brought that no relation uses: one that may not be
+    // pushed at position 1, and one chained to it at the bound of positions. The level
+    // assignment puts X on level 0 at position 1, which the chain refuses, and the place right
+    // of the level's last node passes the bound.
+    LayoutDoc d;
+    d.doc.m_bRecordUndo = false;
+    auto* pinned = new QNCDummy(0, 1);
+    pinned->m_nFlags = 0;
+    auto* chained = new QNCDummy(0, static_cast<int32_t>(kQN_MaxNodeEnd) - 1);
+    chained->m_nFlags = QN_NODE_CHAINED;
+    ASSERT_TRUE(d.doc.InsertNode(pinned));
+    ASSERT_TRUE(d.doc.InsertNode(chained));
+    QNCStratum* x = d.S("X");
+    ASSERT_TRUE(d.doc.Generate());
+
+    ASSERT_TRUE(x->m_posNode);
+    EXPECT_EQ(d.doc.m_lstNodes.size(), 3u);
+    EXPECT_EQ(CheckInvariants(d.doc), "");
+    const std::vector<uint8_t> saved = SavedBytes(d.doc);
+    CQuarnelDoc again;
+    CArchive ar(saved.data(), saved.size(), &again);
+    EXPECT_NO_THROW(again.Serialize(ar));
+    EXPECT_EQ(again.m_lstNodes.size(), 3u);
 }

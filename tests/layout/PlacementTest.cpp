@@ -9,6 +9,7 @@
 #include "layout/Alg_Sugiyama.h"
 #include "layout/IndexSet.h"
 #include "layout/PushRow.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -208,10 +209,13 @@ TEST(IndexSet, NextAndPreviousMembersMatchAnOrderedSet)
 
 // The push worked out on runs of compressed places against the node-by-node walk: random
 // well-formed rows (bend nodes of width 0, strata without one flag or both, tight and loose
-// gaps), random shifts both ways and nodes fixed along the way.
+// gaps), random shifts both ways and nodes fixed along the way; each row also moved to end a
+// few cells before the bound of positions, which no push passes.
 TEST(PushRow, RunsGiveTheNodeByNodePush)
 {
-    for (uint64_t seed = 1; seed <= 400; ++seed) {
+    for (uint64_t round = 0; round < 800; ++round) {
+        const uint64_t seed = round % 400 + 1;
+        const bool bNearBound = round >= 400;
         TestRandom rnd(seed);
         const int n = seed % 50 == 0 ? rnd.Between(500, 2000) : rnd.Between(1, 40);
         std::vector<int32_t> positions, widths, flags;
@@ -222,6 +226,11 @@ TEST(PushRow, RunsGiveTheNodeByNodePush)
             flags.push_back(rnd.Chance(12) ? odd[rnd.Below(3)] : 0x0F);
             positions.push_back(at);
             at += widths.back() + 1 + (rnd.Chance(50) ? 0 : rnd.Below(5));
+        }
+        if (bNearBound) {
+            const int32_t offset = static_cast<int32_t>(kQN_MaxNodeEnd) - rnd.Below(8) - (positions.back() + widths.back());
+            for (int32_t& p : positions)
+                p += offset;
         }
         QN_PushRow runs, walk;
         runs.Load(positions.data(), widths.data(), flags.data(), n);
@@ -244,6 +253,7 @@ TEST(PushRow, RunsGiveTheNodeByNodePush)
                 ASSERT_EQ(a, b) << "seed " << seed << " step " << step;
                 for (int k = 0; k < n; ++k)
                     ASSERT_EQ(runs.Position(k), a[k]);
+                ASSERT_LE(int64_t(a[n - 1]) + widths[n - 1], kQN_MaxNodeEnd) << "seed " << seed;
             }
         }
     }

@@ -462,10 +462,7 @@ const Damage kRefused[] = {
     {"node on the lowest level a number holds", "small.qn", {{190, {0, 0, 0, 0}, {0, 0, 0, 0x80}}}},
     {"node on the highest level a number holds", "small.qn", {{303, {0x01, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0x7F}}}},
     {"levels decreasing along the node list", "small.qn", {{303, {0x01}, {0x00}}}},
-    // places no writer gives a node: the layout would lose the grouped stratum B
-    {"grouped stratum of negative width", "small.qn", {{263, {0x05, 0, 0, 0}, {0x05, 0x00, 0xFF, 0xFF}}}},
-    {"grouped stratum of negative width that may not be pushed", "small.qn",
-     {{255, {0x0F}, {0x00}}, {263, {0x05, 0, 0, 0}, {0x05, 0x00, 0xFF, 0xFF}}}},
+    // places no writer gives a node
     {"node at a negative position", "small.qn", {{307, {0x07, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}}}},
     {"node ending beyond the bound of positions", "small.qn", {{307, {0x07, 0, 0, 0}, {0xFC, 0xFF, 0xFF, 0x1F}}}},
     {"widths adding up beyond the bound of positions", "small.qn",
@@ -564,6 +561,73 @@ TEST_F(DiagramFileTest, DamageTheEditorCanLiveWithOpensAsStored)
     }
 }
 
+TEST_F(DiagramFileTest, NegativeWidthsOpenAsTheirLabelsGiveAndLayOutWithNothingLost)
+{
+    // Earlier versions saved equal sets of negative width. E's labels "P 1" and "Q" give
+    // 2 + 5 + 3; B's label gives 1 + 4.
+    const struct
+    {
+        Damage damage;
+        size_t node;
+        int32_t width;
+    } cases[] = {
+        {{"equal set of negative width", "equal-set.qn", {{142, {0x0C, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}}}}, 0, 10},
+        {{"grouped stratum of negative width", "small.qn", {{263, {0x05, 0, 0, 0}, {0x05, 0x00, 0xFF, 0xFF}}}}, 1, 5},
+        {{"grouped stratum of negative width that may not be pushed", "small.qn",
+          {{255, {0x0F}, {0x00}}, {263, {0x05, 0, 0, 0}, {0x05, 0x00, 0xFF, 0xFF}}}},
+         1,
+         5},
+    };
+    for (const auto& c : cases) {
+        const char* name = c.damage.name;
+        m_ui.m_boxes.clear();
+        CQuarnelDoc doc;
+        ASSERT_TRUE(Open(doc, Apply(Fixture(c.damage.fixture), c.damage.edits))) << name;
+        EXPECT_TRUE(m_ui.m_boxes.empty()) << name;
+        EXPECT_EQ(NodeAt(doc, c.node)->GetWidth(), c.width) << name;
+        EXPECT_EQ(CheckInvariants(doc), "") << name;
+
+        std::vector<std::string> labels;
+        for (const QNCObject* p : doc.m_lstNodes)
+            if (auto* s = DynamicDowncast<QNCStratum>(p))
+                labels.push_back(s->GetLabel(-1));
+        const size_t nRelations = doc.m_lstRelations.size();
+        ASSERT_TRUE(doc.Generate()) << name;
+        std::vector<std::string> laidOut;
+        for (const QNCObject* p : doc.m_lstNodes)
+            if (auto* s = DynamicDowncast<QNCStratum>(p)) {
+                laidOut.push_back(s->GetLabel(-1));
+                EXPECT_GE(s->GetWidth(), 5) << name;
+            }
+        std::sort(labels.begin(), labels.end());
+        std::sort(laidOut.begin(), laidOut.end());
+        EXPECT_EQ(laidOut, labels) << name;
+        EXPECT_EQ(doc.m_lstRelations.size(), nRelations) << name;
+        EXPECT_EQ(CheckInvariants(doc), "") << name;
+        CQuarnelDoc again;
+        EXPECT_TRUE(Open(again, StoreBytes(doc), "again.qn")) << name;
+    }
+}
+
+TEST_F(DiagramFileTest, MemberOperationsOnANarrowSetSaveAFileThatOpens)
+{
+    // equal-set.qn with E at the width of its empty label, as a file of the oldest element
+    // schema opens an equal set.
+    CQuarnelDoc doc;
+    ASSERT_TRUE(Open(doc, Apply(Fixture("equal-set.qn"), {{142, {0x0C, 0, 0, 0}, {0x04, 0, 0, 0}}})));
+    auto* e = DynamicDowncast<QNCComposite>(NodeAt(doc, 0));
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->GetWidth(), 4);
+    // Before, these took the width to 4 - 3 - 3 = -2, and the saved file was refused.
+    ASSERT_TRUE(doc.SetMemberLabel(e, 1, ""));
+    ASSERT_TRUE(e->RemoveMember(0));
+    EXPECT_EQ(e->GetWidth(), 4);  // what the one empty label gives
+    CQuarnelDoc again;
+    ASSERT_TRUE(Open(again, StoreBytes(doc), "again.qn"));
+    EXPECT_TRUE(m_ui.m_boxes.empty());
+    EXPECT_EQ(NodeAt(again, 0)->GetWidth(), 4);
+}
+
 // A consistent little diagram built through the document's list helpers: strata U (level 0)
 // and L (level 2), relation U later than L through bend node D (level 1) and sub-relations
 // U-D and D-L, and a group of U alone.
@@ -643,6 +707,29 @@ TEST_F(DiagramFileTest, InconsistentDiagramsAreRefused)
              b.r->m_aDummies.push_back(lone);
              b.outside.push_back(lone);
          }},
+        {"path passing a level twice",
+         [](BuiltDiagram& b) {
+             // A second bend node on the first one's level, with its own segment of the path.
+             auto* again = new QNCDummy(1, 20);
+             b.doc.NodeListInsert(std::next(b.d->m_posNode.value()), again);
+             auto* s3 = new QNCSubRelation(b.d, again);
+             s3->m_aRelations.push_back(b.r);
+             b.d->m_aSubRelations.push_back(s3);
+             again->m_aSubRelations.push_back(s3);
+             b.r->m_aSubRelations.push_back(s3);
+             b.r->m_aDummies.push_back(again);
+             b.doc.SubRelationListAdd(s3);
+         }},
+        {"path naming its bend node twice", [](BuiltDiagram& b) { b.r->m_aDummies.push_back(b.d); }},
+        {"path naming a bend node none of its segments ends at",
+         [](BuiltDiagram& b) {
+             // Clearing R frees D, which the second relation's path still names.
+             auto* r2 = new QNCRelation(b.u, b.l);
+             b.u->m_aOutRelations.push_back(r2);
+             b.l->m_aInRelations.push_back(r2);
+             r2->m_aDummies.push_back(b.d);
+             b.doc.RelationListAdd(r2);
+         }},
         {"sub-relation in no list",
          [](BuiltDiagram& b) {
              b.doc.SubRelationListRemove(b.s2);
@@ -668,6 +755,8 @@ TEST_F(DiagramFileTest, InconsistentDiagramsAreRefused)
     for (const Case& c : cases) {
         BuiltDiagram built;
         c.breakIt(built);
+        // The invariant checker of the tests refuses what the reader refuses.
+        EXPECT_NE(CheckInvariants(built.doc), "") << c.name;
         Bytes data = StoreBytes(built.doc);
         m_ui.m_boxes.clear();
         CQuarnelDoc doc;

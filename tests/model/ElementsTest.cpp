@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/Elements.h"
 
 TEST(Elements, StratumAtAPlaceHasTheDefaultLabelAndFlags)
@@ -37,6 +39,37 @@ TEST(Elements, EqualSetWidthFollowsItsMembers)
     c.SetComment("ignored", 2);
     EXPECT_EQ(c.m_aMemberComments.size(), 2u);
     EXPECT_EQ(c.GetLabel(5), "");
+}
+
+TEST(Elements, MemberOperationsNeverLeaveASetNarrowerThanItsLabels)
+{
+    // A set of members AB and CD, whose labels give 2 + 4 + 4 = 10: at 4 it is as a file of
+    // the oldest element schema opens it (the width of its empty label).
+    struct Case
+    {
+        const char* name;
+        int32_t width;
+        std::function<void(QNCComposite&)> op;
+        int32_t expected;
+    } cases[] = {
+        {"removing a member of a narrow set", 4, [](QNCComposite& c) { c.RemoveMember(1); }, 6},
+        {"removing every member of a narrow set", 4, [](QNCComposite& c) { c.RemoveMember(1), c.RemoveMember(0); }, 2},
+        {"renaming a member of a narrow set", 4, [](QNCComposite& c) { c.SetLabel("A", 0); }, 9},
+        {"appending to a narrow set", 4, [](QNCComposite& c) { c.SetLabel("E", -1); }, 13},
+        // Sets at their labels' width or wider change by the change of the labels alone.
+        {"removing from a set made by the equal merge", 10, [](QNCComposite& c) { c.RemoveMember(1); }, 6},
+        {"removing from a set built member by member", 12, [](QNCComposite& c) { c.RemoveMember(0); }, 8},
+        {"renaming in a set built member by member", 12, [](QNCComposite& c) { c.SetLabel("ABC", 1); }, 13},
+    };
+    for (const Case& k : cases) {
+        QNCComposite c(0, 1);
+        c.m_aMemberLabels = {"AB", "CD"};
+        c.m_aMemberComments = {"", ""};
+        c.m_nWidth = k.width;
+        k.op(c);
+        EXPECT_EQ(c.GetWidth(), k.expected) << k.name;
+        EXPECT_GE(c.GetWidth(), c.GetLabelsWidth()) << k.name;
+    }
 }
 
 TEST(Elements, ExportLabels)

@@ -4,6 +4,7 @@
 
 #include "support/DocFixture.h"
 #include "support/DocumentChecks.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -122,6 +123,29 @@ TEST_F(Placement, ShiftIsAllOrNothing)
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Row(doc, 1), (RowT{{"A", 3}, {"B", 10}, {"C", 17}}));
     (void)b;
+}
+
+TEST_F(Placement, NoNodeIsPlacedOrPushedBeyondTheBoundOfPositions)
+{
+    const int32_t nEnd = static_cast<int32_t>(kQN_MaxNodeEnd);
+    // Inserting: on an empty level, after a node that ends at the bound, or pushing it on.
+    EXPECT_TRUE(Stratum(1, nEnd - 5, "A"));  // 5 wide: ends at the bound
+    EXPECT_FALSE(Stratum(2, nEnd - 4, "B"));
+    EXPECT_FALSE(Stratum(1, nEnd - 2, "C"));
+    EXPECT_FALSE(Stratum(1, nEnd - 8, "D"));
+    EXPECT_TRUE(Dummy(1, nEnd - 7));
+    EXPECT_EQ(Row(doc, 1), (RowT{{"~", nEnd - 7}, {"A", nEnd - 5}}));
+    EXPECT_TRUE(doc.m_aLevelIndex[2].IsEmpty());
+
+    // Shifting: the refusal says how far the run could go, never the distance asked.
+    QNCStratum* e = Stratum(3, nEnd - 20, "E");
+    Stratum(3, nEnd - 10, "F");  // 5 cells from the bound
+    doc.BeginTransaction("shift");
+    EXPECT_EQ(doc.ShiftNode(*e->m_posNode, 12), 9);
+    EXPECT_EQ(Row(doc, 3), (RowT{{"E", nEnd - 20}, {"F", nEnd - 10}}));
+    EXPECT_EQ(doc.ShiftNode(*e->m_posNode, 9), 9);
+    doc.EndTransaction();
+    EXPECT_EQ(Row(doc, 3), (RowT{{"E", nEnd - 11}, {"F", nEnd - 5}}));
 }
 
 TEST_F(Placement, ARefusedLeftShiftAtPositionZeroNeverReadsAsSuccess)

@@ -8,6 +8,7 @@
 
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_Bounds.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ std::string CheckInvariants(const CQuarnelDoc& doc)
     std::vector<Range> expected(std::max(levels, 0));
     const QNCObject* previous = nullptr;
     std::set<const QNCObject*> nodes;
+    int64_t packed = 0;
     for (auto it = doc.m_lstNodes.begin(); it != doc.m_lstNodes.end(); ++it) {
         const QNCObject* p = *it;
         if (!nodes.insert(p).second)
@@ -62,6 +64,9 @@ std::string CheckInvariants(const CQuarnelDoc& doc)
             int64_t(previous->m_nPosition) + previous->GetWidth() + 1 > p->m_nPosition)
             fail("nodes of level " + std::to_string(p->m_nLevel) + " overlap or are out of order at position " +
                  std::to_string(p->m_nPosition));
+        if (!QN_NodeWithinBounds(p->m_nPosition, p->GetWidth()))
+            fail("a node stands beyond the bounds of positions at level " + std::to_string(p->m_nLevel));
+        packed += int64_t(p->GetWidth()) + 1;
         Range& range = expected[p->m_nLevel];
         if (!range.first)
             range.first = it;
@@ -70,6 +75,8 @@ std::string CheckInvariants(const CQuarnelDoc& doc)
         if (doc.FindElement(QN_ElementRef(p)) != p)
             fail("a node of the list is not in the element map");
     }
+    if (packed > kQN_MaxPackedWidth)
+        fail("the nodes side by side pass the bound of positions");
     for (int32_t l = 0; l < levels && l < static_cast<int32_t>(doc.m_aLevelIndex.size()); ++l) {
         const QN_LevelRange& a = doc.m_aLevelIndex[l];
         const Range& e = expected[l];
@@ -103,6 +110,16 @@ std::string CheckInvariants(const CQuarnelDoc& doc)
         }
         if (!nodes.count(r->m_pFrom) || !nodes.count(r->m_pTo))
             fail("a relation's stratum is not in the node list");
+        if (r->m_pFrom == r->m_pTo)
+            fail("a relation joins a stratum with itself");
+        std::set<int32_t> pathLevels;
+        for (const QNCDummy* d : r->m_aDummies) {
+            if (!pathLevels.insert(d->m_nLevel).second)
+                fail("a relation's path passes a level twice");
+            if (std::none_of(r->m_aSubRelations.begin(), r->m_aSubRelations.end(),
+                             [d](const QNCSubRelation* s) { return s->m_pEndA == d || s->m_pEndB == d; }))
+                fail("a relation's bend node is no end of its path's segments");
+        }
         if (Count(r->m_pFrom->m_aOutRelations, r) != 1 || Count(r->m_pTo->m_aInRelations, r) != 1)
             fail("a relation is not once in its strata's relation arrays");
         for (const QNCDummy* d : r->m_aDummies)

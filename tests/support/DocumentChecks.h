@@ -8,11 +8,12 @@
 class CQuarnelDoc;
 
 // Every invariant of a consistent diagram: per-level arrays sized to the level count, the
-// node list ordered by level and position with one free cell between boxes, the level index
-// matching the list, stored list positions, the map of elements in the diagram matching the
-// four lists, mutual references between strata, relations, sub-relations, bend nodes and
-// groups, and equal-set member arrays of equal length. Returns a description of every
-// violation found, or an empty text.
+// node list ordered by level and position with one free cell between boxes, nodes within the
+// bounds of positions the file reader keeps to, the level index matching the list, stored
+// list positions, the map of elements in the diagram matching the four lists, mutual
+// references between strata, relations, sub-relations, bend nodes and groups, relations
+// between two different strata along paths that pass each level once, and equal-set member
+// arrays of equal length. Returns a description of every violation found, or an empty text.
 std::string CheckInvariants(const CQuarnelDoc& doc);
 
 // A canonical text of the document's diagram: the extent and per-level arrays, the nodes in
