@@ -152,6 +152,9 @@ public:
 
     // ----- node placement (model/NodePlacement.cpp) -----
     void RebuildLevelIndex();
+    // The same result when only the nodes of the given levels changed since the index last
+    // matched the list (Undo and Redo name the levels their commands touched).
+    void RebuildLevelIndex(std::vector<int32_t> levels);
     bool InsertNode(QNCObject* pNode);
     // Moves the node by nDistance, pushing neighbours, all or nothing; returns nDistance when
     // it moved and a different value when it did not.
@@ -290,15 +293,26 @@ public:
     void MarkAllTracksStale();
     // A change made with recording off and no command built names no gap: until the next full
     // recompute no gap counts as up to date.
-    void NoteUnrecordedChange() { m_bUnnotedChanges = true; }
+    void NoteUnrecordedChange()
+    {
+        m_bUnnotedChanges = true;
+        m_bChangedUnknown = true;
+    }
     // Recomputes the gaps that may give other tracks than they hold (what recomputing every
     // gap gives, at the cost of what changed).
     void RecalcStaleTracks();
     // Around a roll-back: the levels whose gaps it touched are collected, then recomputed.
     void BeginCollectingTouchedLevels();
     void RecalcTouchedGaps();
+    // Around Undo and Redo: the levels whose nodes the executed commands touched; false when
+    // a change named no level (then every level counts as touched).
+    void BeginCollectingChangedLevels();
+    bool EndCollectingChangedLevels(std::vector<int32_t>& levels);
     // Off, every recompute runs in full (the reference the tests compare with).
     bool m_bSkipFreshTracks = true;
+    // Off, Undo and Redo rebuild the whole level index instead of the levels they changed
+    // (the reference the tests compare with).
+    bool m_bKeepLevelIndex = true;
 
     // ----- data -----
     int32_t m_nWidth = 0;
@@ -341,6 +355,9 @@ private:
     bool m_bUnnotedChanges = false;
     bool m_bCollectTouched = false;
     std::vector<int32_t> m_aTouchedLevels;
+    bool m_bCollectChanged = false;
+    bool m_bChangedUnknown = false;
+    std::vector<int32_t> m_aChangedLevels;
     // A gap's tracks from the nodes of its two levels.
     void RecomputeGap(int nLevel);
 };

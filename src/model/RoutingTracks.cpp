@@ -450,12 +450,33 @@ void CQuarnelDoc::MarkTracksStale(int nLevel)
 {
     if (m_bCollectTouched)
         m_aTouchedLevels.push_back(nLevel);
+    if (m_bCollectChanged)
+        m_aChangedLevels.push_back(nLevel);
     for (int64_t g = int64_t(nLevel) - 1; g <= nLevel; ++g)
         if (g >= 0 && g < static_cast<int64_t>(m_aTrackFresh.size()))
             m_aTrackFresh[static_cast<size_t>(g)] = 0;
 }
 
-void CQuarnelDoc::MarkAllTracksStale() { m_aTrackFresh.assign(m_aTrackFresh.size(), 0); }
+void CQuarnelDoc::MarkAllTracksStale()
+{
+    m_aTrackFresh.assign(m_aTrackFresh.size(), 0);
+    m_bChangedUnknown = true;
+}
+
+void CQuarnelDoc::BeginCollectingChangedLevels()
+{
+    m_bCollectChanged = true;
+    m_bChangedUnknown = false;
+    m_aChangedLevels.clear();
+}
+
+bool CQuarnelDoc::EndCollectingChangedLevels(std::vector<int32_t>& levels)
+{
+    m_bCollectChanged = false;
+    levels.swap(m_aChangedLevels);
+    m_aChangedLevels.clear();
+    return !m_bChangedUnknown;
+}
 
 int CQuarnelDoc::AssignTracks(std::list<QNCSubRelation*>& lstSubRelations)
 {
