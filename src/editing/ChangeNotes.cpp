@@ -28,6 +28,8 @@ void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, bool bNewChange
         doc.MarkTracksStale(c->m_pStratum->m_nLevel);
         if (c->m_nCmdFlags & Cmd_ModifyStratum::Place)
             doc.MarkTracksStale(c->m_nLevel);
+    } else if (auto* c = DynamicDowncast<Cmd_ShiftNodes>(p)) {
+        doc.MarkTracksStale(c->m_nLevel);
     } else if (auto* c = DynamicDowncast<Cmd_ModifyComposite>(p)) {
         doc.MarkTracksStale(c->m_pSet->m_nLevel);
     } else if (auto* c = DynamicDowncast<Cmd_ModifyDummy>(p)) {

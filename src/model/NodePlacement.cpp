@@ -262,11 +262,28 @@ int CQuarnelDoc::ShiftNode(QNNodePos pos, int nDistance)
         return r;
     }
 
+    if (!m_bRecordUndo) {
+        ClearRedo();
+        MarkTracksStale((*pos)->m_nLevel);
+        for (const Step& step : chain)
+            (*step.pos)->m_nPosition += step.distance;
+        return nDistance;
+    }
+    // A pushed run is one record; a node moved alone keeps its own.
+    if (chain.size() > 1) {
+        std::vector<Cmd_ShiftNodes::Moved> moved;
+        moved.reserve(chain.size());
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            QNCObject* S = *it->pos;
+            moved.push_back({S, S->m_nPosition});
+            S->m_nPosition += it->distance;
+        }
+        RecordCommand(new Cmd_ShiftNodes((*pos)->m_nLevel, std::move(moved)), QN_EXEC_NEW);
+        return nDistance;
+    }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         QNCObject* S = *it->pos;
-        if (!m_bRecordUndo)
-            ClearRedo();
-        else if (auto* pStratum = DynamicDowncast<QNCStratum>(S)) {
+        if (auto* pStratum = DynamicDowncast<QNCStratum>(S)) {
             auto* cmd = new Cmd_ModifyStratum(pStratum);
             cmd->m_nCmdFlags = Cmd_ModifyStratum::Place;
             cmd->m_nLevel = S->m_nLevel;

@@ -119,8 +119,21 @@ TEST_F(Placement, ShiftIsAllOrNothing)
     EXPECT_EQ(Row(doc, 1), (RowT{{"A", 7}, {"B", 13}, {"C", 19}}));
     doc.EndTransaction();
     EXPECT_EQ(CheckInvariants(doc), "");
+    // The node moved alone has its own record, the pushed run of three one record for all.
+    int nAlone = 0, nRuns = 0;
+    for (const Cmd_BaseCommand* p : doc.m_lstUndo.front()->Children()) {
+        nAlone += p->IsKindOf(RUNTIME_CLASS(Cmd_ModifyStratum));
+        if (const auto* run = DynamicDowncast<Cmd_ShiftNodes>(p)) {
+            ++nRuns;
+            EXPECT_EQ(run->m_aNodes.size(), 3u);
+        }
+    }
+    EXPECT_EQ(nAlone, 1);
+    EXPECT_EQ(nRuns, 1);
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Row(doc, 1), (RowT{{"A", 3}, {"B", 10}, {"C", 17}}));
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(Row(doc, 1), (RowT{{"A", 7}, {"B", 13}, {"C", 19}}));
     (void)b;
 }
 
