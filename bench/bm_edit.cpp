@@ -139,7 +139,7 @@ void BM_CreateLongRelation(benchmark::State& state)
     state.counters["undo_ms"] = Median(undo);
     state.counters["bend_nodes"] = LastUsedLevel(doc) - 1;
 }
-BENCHMARK(BM_CreateLongRelation)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CreateLongRelation)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // DeleteStratum of a stratum of level 0 with 400 later-than relations to strata of the lower
 // half of the levels (about 1.5 million bend nodes), and its Undo.

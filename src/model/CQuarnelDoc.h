@@ -193,6 +193,8 @@ public:
 
     // ----- routing tracks (model/RoutingTracks.cpp) -----
     void RecalcLevelTracks(int nLevel);
+    // RecalcLevelTracks of every level from lo up to hi (excluded), with the same result.
+    void RecalcLevelTracks(int lo, int hi);
     int AssignTracks(std::list<QNCSubRelation*>& lstSubRelations);
 
     // ----- transactions and undo lists (editing/Transactions.cpp) -----
@@ -358,6 +360,7 @@ private:
     bool m_bCollectChanged = false;
     bool m_bChangedUnknown = false;
     std::vector<int32_t> m_aChangedLevels;
-    // A gap's tracks from the nodes of its two levels.
+    // A gap's tracks from the nodes of its two levels; a run of gaps lo to hi (excluded).
     void RecomputeGap(int nLevel);
+    void RecomputeGaps(int lo, int hi);
 };
