@@ -11,6 +11,7 @@
 
 #include "common/BenchSupport.h"
 #include "common/EditSession.h"
+#include "common/LaidOutSite.h"
 #include "common/SyntheticDiagram.h"
 #include "model/CQuarnelDoc.h"
 
@@ -182,5 +183,56 @@ void BM_DeleteStratumWithLongRelations(benchmark::State& state)
     state.counters["relations"] = static_cast<double>(pStratum->m_aOutRelations.size());
 }
 BENCHMARK(BM_DeleteStratumWithLongRelations)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// Undo and Redo of a stratum moved within its level on the laid-out excavation of 40,000 strata
+// (about 2 million bend nodes): what they cost besides the change itself (the level index,
+// the extent, the stale gaps) must not grow with the diagram.
+void BM_UndoRedoOnLaidOutExcavation(benchmark::State& state)
+{
+    static CQuarnelDoc* pDoc = [] {
+        auto* p = new CQuarnelDoc;
+        BuildLaidOutExcavation(*p, 40000);
+        return p;
+    }();
+    CQuarnelDoc& doc = *pDoc;
+    std::vector<QNCStratum*> strata;
+    size_t nBendNodes = 0;
+    for (QNCObject* p : doc.m_lstNodes) {
+        if (auto* s = DynamicDowncast<QNCStratum>(p); s && !DynamicDowncast<QNCComposite>(s))
+            strata.push_back(s);
+        nBendNodes += DynamicDowncast<QNCDummy>(p) != nullptr;
+    }
+    std::mt19937_64 random(3);
+    std::vector<double> undo, redo;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QNCStratum* s = strata[random() % strata.size()];
+        const QN_LevelRange& range = doc.m_aLevelIndex[s->m_nLevel];
+        const QNCObject* last = **range.last;
+        const bool bMoved = doc.MoveStratum(s, {s->m_nLevel, last->m_nPosition + last->GetWidth() + 2}, true);
+        state.ResumeTiming();
+        if (!bMoved) {
+            doc.DeleteError();
+            continue;
+        }
+        auto start = std::chrono::steady_clock::now();
+        if (!doc.Undo())
+            state.SkipWithError("undo failed");
+        undo.push_back(MillisecondsSince(start));
+        start = std::chrono::steady_clock::now();
+        if (!doc.Redo())
+            state.SkipWithError("redo failed");
+        redo.push_back(MillisecondsSince(start));
+    }
+    state.counters["undo_ms"] = Median(undo);
+    state.counters["redo_ms"] = Median(redo);
+    state.counters["bend_nodes"] = static_cast<double>(nBendNodes);
+    state.counters["peak_MB"] = static_cast<double>(PeakMemoryBytes()) / 1e6;
+}
+BENCHMARK(BM_UndoRedoOnLaidOutExcavation)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
