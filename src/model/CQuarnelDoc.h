@@ -360,6 +360,7 @@ private:
     bool m_bCollectChanged = false;
     bool m_bChangedUnknown = false;
     std::vector<int32_t> m_aChangedLevels;
+    std::vector<uint8_t> m_aChangedMark;  // per level, 1 while it is in m_aChangedLevels
     // A gap's tracks from the nodes of its two levels; a run of gaps lo to hi (excluded).
     void RecomputeGap(int nLevel);
     void RecomputeGaps(int lo, int hi);

@@ -50,8 +50,18 @@ void CQuarnelDoc::RebuildLevelIndex(std::vector<int32_t> levels)
     m_levelSearch.Forget();
     if (m_aLevelIndex.size() != static_cast<size_t>(std::max(m_nLevels, 0)))
         return RebuildLevelIndex();
-    std::sort(levels.begin(), levels.end());
-    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    // The levels in order from the top, each once (a long path names thousands of them).
+    std::vector<uint8_t> named(static_cast<size_t>(m_nLevels), 0);
+    size_t nNamed = 0;
+    for (int32_t L : levels)
+        if (L >= 0 && L < m_nLevels && !named[static_cast<size_t>(L)]) {
+            named[static_cast<size_t>(L)] = 1;
+            ++nNamed;
+        }
+    levels.clear();
+    for (int32_t L = 0; L < m_nLevels && levels.size() < nNamed; ++L)
+        if (named[static_cast<size_t>(L)])
+            levels.push_back(L);
     const QNNodeList::iterator begin = m_lstNodes.begin(), end = m_lstNodes.end();
     for (const int32_t L : levels) {
         if (L < 0 || L >= m_nLevels)

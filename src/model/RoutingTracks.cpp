@@ -483,8 +483,16 @@ void CQuarnelDoc::MarkTracksStale(int nLevel)
 {
     if (m_bCollectTouched)
         m_aTouchedLevels.push_back(nLevel);
-    if (m_bCollectChanged)
-        m_aChangedLevels.push_back(nLevel);
+    if (m_bCollectChanged && nLevel >= 0) {
+        // Each level once, in the order first named.
+        const size_t l = static_cast<size_t>(nLevel);
+        if (l >= m_aChangedMark.size())
+            m_aChangedMark.resize(l + 1, 0);
+        if (!m_aChangedMark[l]) {
+            m_aChangedMark[l] = 1;
+            m_aChangedLevels.push_back(nLevel);
+        }
+    }
     for (int64_t g = int64_t(nLevel) - 1; g <= nLevel; ++g)
         if (g >= 0 && g < static_cast<int64_t>(m_aTrackFresh.size()))
             m_aTrackFresh[static_cast<size_t>(g)] = 0;
@@ -506,6 +514,8 @@ void CQuarnelDoc::BeginCollectingChangedLevels()
 bool CQuarnelDoc::EndCollectingChangedLevels(std::vector<int32_t>& levels)
 {
     m_bCollectChanged = false;
+    for (int32_t l : m_aChangedLevels)
+        m_aChangedMark[static_cast<size_t>(l)] = 0;
     levels.swap(m_aChangedLevels);
     m_aChangedLevels.clear();
     return !m_bChangedUnknown;
