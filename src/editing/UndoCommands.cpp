@@ -92,13 +92,16 @@ bool Cmd_ModifyLevelOrder::Insert(CQuarnelDoc* pDoc)
     if (m_pNode->m_nLevel >= pDoc->m_nLevels)
         pDoc->SetExtent(pDoc->m_nWidth, m_pNode->m_nLevel + 1);
     QNNodePos pos = pDoc->NodeListInsert(before, m_pNode);
-    // The level's entry follows from the node's neighbours in the list, which is ordered by level.
-    const int32_t L = m_pNode->m_nLevel;
-    QN_LevelRange& range = pDoc->m_aLevelIndex[L];
-    if (pos == pDoc->m_lstNodes.begin() || (*std::prev(pos))->m_nLevel != L)
+    QN_LevelRange& range = pDoc->m_aLevelIndex[m_pNode->m_nLevel];
+    if (range.IsEmpty()) {
         range.first = pos;
-    if (std::next(pos) == pDoc->m_lstNodes.end() || (*std::next(pos))->m_nLevel != L)
         range.last = pos;
+    } else if (m_pPrevious && m_pPrevious->m_nLevel == m_pNode->m_nLevel) {
+        if (*range.last == *m_pPrevious->m_posNode)
+            range.last = pos;
+    } else {
+        range.first = pos;
+    }
     return true;
 }
 
@@ -107,16 +110,16 @@ bool Cmd_ModifyLevelOrder::Remove(CQuarnelDoc* pDoc)
     if (!m_pNode->m_posNode || m_pNode->m_nLevel < 0 || m_pNode->m_nLevel >= pDoc->m_nLevels)
         return false;
     QNNodePos pos = *m_pNode->m_posNode;
-    const int32_t L = m_pNode->m_nLevel;
-    QN_LevelRange& range = pDoc->m_aLevelIndex[L];
-    const bool bFirst = range.first && *range.first == pos;
-    const bool bLast = range.last && *range.last == pos;
-    if (bFirst && bLast) {
-        range = QN_LevelRange{};
-    } else if (bFirst) {
-        range.first = std::next(pos);
-    } else if (bLast) {
-        range.last = std::prev(pos);
+    QN_LevelRange& range = pDoc->m_aLevelIndex[m_pNode->m_nLevel];
+    if (range.first && *range.first == pos) {
+        if (range.last && *range.last == pos)
+            range = QN_LevelRange{};
+        else
+            range.first = std::next(pos);
+    } else if (range.last && *range.last == pos) {
+        if (!m_pPrevious || !m_pPrevious->m_posNode)
+            return false;
+        range.last = *m_pPrevious->m_posNode;
     }
     pDoc->NodeListRemove(m_pNode);
     return true;
