@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "common/BenchSupport.h"
+#include "common/LaidOutSite.h"
 #include "generators/SyntheticDiagram.h"
 #include "model/CArchive.h"
 #include "model/CQuarnelDoc.h"
@@ -133,6 +135,61 @@ void Sizes(benchmark::internal::Benchmark* b)
             b->Args({n, paths});
     b->ArgNames({"strata", "paths"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
+
+// The laid-out excavation of 40,000 strata (about 2 million bend nodes, a file of 144 MB). It is
+// made and saved by a child process, so that this one opens it as the editor does, on a heap
+// that the making did not leave in pieces; the diagram saved below is the one opened.
+Fixture& LaidOutExcavation()
+{
+    static Fixture f;
+    if (!f.doc) {
+        f.path = TempFolder() + "/excavation-40000.qn";
+        const pid_t child = fork();
+        if (child == 0) {
+            CQuarnelDoc doc;
+            BuildLaidOutExcavation(doc, 40000);
+            _exit(doc.OnSaveDocument(f.path) ? 0 : 1);
+        }
+        int status = 0;
+        if (child > 0)
+            waitpid(child, &status, 0);
+        f.doc = std::make_unique<CQuarnelDoc>();
+        if (child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && f.doc->OnOpenDocument(f.path))
+            f.bytes = std::filesystem::file_size(f.path);
+    }
+    return f;
+}
+
+void BM_OpenLaidOutExcavation(benchmark::State& state)
+{
+    Fixture& f = LaidOutExcavation();
+    if (f.bytes == 0)
+        return state.SkipWithError("the diagram could not be made");
+    for (auto _ : state) {
+        auto doc = std::make_unique<CQuarnelDoc>();
+        if (!doc->OnOpenDocument(f.path))
+            state.SkipWithError("open failed");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    Report(state, f.bytes);
+}
+
+void BM_SaveLaidOutExcavation(benchmark::State& state)
+{
+    Fixture& f = LaidOutExcavation();
+    if (f.bytes == 0)
+        return state.SkipWithError("the diagram could not be made");
+    const std::string target = TempFolder() + "/saved-excavation.qn";
+    for (auto _ : state)
+        if (!f.doc->OnSaveDocument(target))
+            state.SkipWithError("save failed");
+    Report(state, f.bytes);
+}
+
+BENCHMARK(BM_OpenLaidOutExcavation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SaveLaidOutExcavation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK(BM_SaveDiagram)->Apply(Sizes);
 BENCHMARK(BM_OpenDiagram)->Apply(Sizes);

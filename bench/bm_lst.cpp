@@ -10,9 +10,10 @@
 #include <string>
 #include <utility>
 
+#include "common/BenchSupport.h"
+#include "common/LaidOutSite.h"
 #include "generators/SiteShapes.h"
 #include "model/CQuarnelDoc.h"
-#include "model/QN_AppDefaults.h"
 
 namespace {
 
@@ -79,18 +80,7 @@ std::string MakeDataset(int nStrata, int nRelations, int nGroups = 0, bool bBott
     return out;
 }
 
-void ReadInto(CQuarnelDoc& doc, const std::string& bytes)
-{
-    QN_AppDefaults& defaults = QN_Defaults();
-    const bool bImport = defaults.m_bImport;
-    defaults.m_bImport = true;
-    doc.InitNewDiagram();
-    doc.m_bAutoRecalcTracks = false;
-    std::istringstream in(bytes, std::ios::binary);
-    doc.ReadTextDataset(in);
-    doc.m_bAutoRecalcTracks = true;
-    defaults.m_bImport = bImport;
-}
+void ReadInto(CQuarnelDoc& doc, const std::string& bytes) { ReadDatasetAsImport(doc, bytes); }
 
 void BM_ReadTextDataset(benchmark::State& state)
 {
@@ -130,14 +120,7 @@ BENCHMARK(BM_ReadTextDataset)
 // stratum on one level, each relation's bend node somewhere in the middle of the level below.
 void BM_ReadExcavationDataset(benchmark::State& state)
 {
-    std::string bytes;
-    {
-        CQuarnelDoc site;
-        BuildShapedDiagram(site, SiteShape::Excavation, static_cast<int>(state.range(0)), 1, false);
-        std::ostringstream out;
-        site.WriteTextDataset(out);
-        bytes = out.str();
-    }
+    const std::string bytes = ExcavationDataset(static_cast<int>(state.range(0)));
     size_t nDummies = 0;
     for (auto _ : state) {
         auto* pDoc = new CQuarnelDoc;
@@ -149,6 +132,7 @@ void BM_ReadExcavationDataset(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["nodes"] = static_cast<double>(nDummies);
+    state.counters["peak_MB"] = static_cast<double>(PeakMemoryBytes()) / 1e6;
 }
 BENCHMARK(BM_ReadExcavationDataset)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadExcavationDataset)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -22,31 +22,40 @@ void MarkEnds(CQuarnelDoc& doc, const QNCSubRelation* s)
 // first), and the gap was marked when the segment was taken off its nodes and relations.
 void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, bool bNewChange)
 {
-    if (auto* c = DynamicDowncast<Cmd_ModifyLevelOrder>(p)) {
-        doc.MarkTracksStale(c->m_pNode->m_nLevel);
-    } else if (auto* c = DynamicDowncast<Cmd_ModifyStratum>(p)) {
+    // The kinds are told apart by their class record alone (no command class has subclasses):
+    // this runs for every command recorded, undone and redone.
+    const CRuntimeClass* kind = p->GetRuntimeClass();
+    if (kind == RUNTIME_CLASS(Cmd_ModifyLevelOrder)) {
+        doc.MarkTracksStale(static_cast<const Cmd_ModifyLevelOrder*>(p)->m_pNode->m_nLevel);
+    } else if (kind == RUNTIME_CLASS(Cmd_ModifyStratum)) {
+        auto* c = static_cast<const Cmd_ModifyStratum*>(p);
         doc.MarkTracksStale(c->m_pStratum->m_nLevel);
         if (c->m_nCmdFlags & Cmd_ModifyStratum::Place)
             doc.MarkTracksStale(c->m_nLevel);
-    } else if (auto* c = DynamicDowncast<Cmd_ModifyComposite>(p)) {
-        doc.MarkTracksStale(c->m_pSet->m_nLevel);
-    } else if (auto* c = DynamicDowncast<Cmd_ModifyDummy>(p)) {
+    } else if (kind == RUNTIME_CLASS(Cmd_ShiftNodes)) {
+        doc.MarkTracksStale(static_cast<const Cmd_ShiftNodes*>(p)->m_nLevel);
+    } else if (kind == RUNTIME_CLASS(Cmd_ModifyComposite)) {
+        doc.MarkTracksStale(static_cast<const Cmd_ModifyComposite*>(p)->m_pSet->m_nLevel);
+    } else if (kind == RUNTIME_CLASS(Cmd_ModifyDummy)) {
+        auto* c = static_cast<const Cmd_ModifyDummy*>(p);
         doc.MarkTracksStale(c->m_pDummy->m_nLevel);
         if (c->m_nCmdFlags & Cmd_ModifyDummy::Place)
             doc.MarkTracksStale(c->m_nLevel);
         if (c->m_pSub)
             MarkEnds(doc, c->m_pSub);
-    } else if (auto* c = DynamicDowncast<Cmd_SubRelation>(p)) {
+    } else if (kind == RUNTIME_CLASS(Cmd_SubRelation)) {
+        auto* c = static_cast<const Cmd_SubRelation*>(p);
         if (!(bNewChange && (c->m_nCmdFlags & Cmd_SubRelation::Deleted)))
             MarkEnds(doc, c->m_pSub);
-    } else if (auto* c = DynamicDowncast<Cmd_ModifySubRelation>(p)) {
+    } else if (kind == RUNTIME_CLASS(Cmd_ModifySubRelation)) {
+        auto* c = static_cast<const Cmd_ModifySubRelation*>(p);
         MarkEnds(doc, c->m_pSub);
         if (auto* node = DynamicDowncast<QNCObject>(c->m_pElement))
             doc.MarkTracksStale(node->m_nLevel);
-    } else if (!DynamicDowncast<Cmd_Object>(p) && !DynamicDowncast<Cmd_Relation>(p) &&
-               !DynamicDowncast<Cmd_ModifyRelation>(p) && !DynamicDowncast<Cmd_ConRelation>(p) &&
-               !DynamicDowncast<Cmd_ModifyConRelation>(p) && !DynamicDowncast<Cmd_Label>(p) &&
-               !DynamicDowncast<Cmd_Composite>(p)) {
+    } else if (kind != RUNTIME_CLASS(Cmd_Object) && kind != RUNTIME_CLASS(Cmd_Relation) &&
+               kind != RUNTIME_CLASS(Cmd_ModifyRelation) && kind != RUNTIME_CLASS(Cmd_ConRelation) &&
+               kind != RUNTIME_CLASS(Cmd_ModifyConRelation) && kind != RUNTIME_CLASS(Cmd_Label) &&
+               kind != RUNTIME_CLASS(Cmd_Composite)) {
         // A command of a kind not known here: nothing is assumed about what it changed.
         doc.MarkAllTracksStale();
     }
@@ -67,9 +76,9 @@ void CQuarnelDoc::NoteCommand(const Cmd_BaseCommand* pCommand, int nExecuteMode,
 
 void CQuarnelDoc::NoteRolledBack(const Cmd_BaseCommand* pCommand)
 {
-    auto* c = DynamicDowncast<Cmd_ModifyConRelation>(pCommand);
-    if (!c)
+    if (pCommand->GetRuntimeClass() != RUNTIME_CLASS(Cmd_ModifyConRelation))
         return;
+    auto* c = static_cast<const Cmd_ModifyConRelation*>(pCommand);
     if (c->m_pStratum->m_pConGroup == c->m_pGroup)
         m_stratumOrder.StratumJoined(c->m_pStratum);
     else

@@ -2,7 +2,7 @@
 // editing operation, and the marker of a nested operation inside a transaction.
 #pragma once
 
-#include <list>
+#include <deque>
 #include <string>
 
 #include "model/CObject.h"
@@ -51,8 +51,8 @@ public:
     bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
 
     const std::string& GetName() const { return m_strName; }
-    std::list<Cmd_BaseCommand*>& Children() { return m_lstChildren; }
-    const std::list<Cmd_BaseCommand*>& Children() const { return m_lstChildren; }
+    std::deque<Cmd_BaseCommand*>& Children() { return m_lstChildren; }
+    const std::deque<Cmd_BaseCommand*>& Children() const { return m_lstChildren; }
     // Whether the transaction holds nothing but nesting markers.
     bool HoldsOnlyLabels() const;
 
@@ -62,7 +62,7 @@ protected:
     bool OnRelease(CQuarnelDoc* pDoc, int nReleaseMode) override;
 
 private:
-    std::list<Cmd_BaseCommand*> m_lstChildren;
+    std::deque<Cmd_BaseCommand*> m_lstChildren;
     std::string m_strName;
 };
 

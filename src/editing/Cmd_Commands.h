@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editing/Cmd_BaseCommand.h"
 #include "model/Elements.h"
@@ -65,6 +67,23 @@ public:
     std::string m_strComment;
     int32_t m_nRoundX = 0;
     int32_t m_nRoundY = 0;
+};
+
+// Nodes of one level moved sideways together by one push, each recorded with the position it
+// had before: one command for the whole pushed run in place of one per node.
+class Cmd_ShiftNodes : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ShiftNodes)
+public:
+    struct Moved
+    {
+        QNCObject* pNode;
+        int32_t nPosition;
+    };
+    Cmd_ShiftNodes(int32_t nLevel, std::vector<Moved> nodes) : m_nLevel(nLevel), m_aNodes(std::move(nodes)) {}
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+    int32_t m_nLevel;
+    std::vector<Moved> m_aNodes;
 };
 
 // An equal set's member label changed (1), comment changed (2), label inserted (4) or

@@ -42,6 +42,63 @@ void CQuarnelDoc::RebuildLevelIndex()
         m_aLevelIndex[current].last = *previous;
 }
 
+void CQuarnelDoc::RebuildLevelIndex(std::vector<int32_t> levels)
+{
+    // Only the touched levels' nodes changed, so only their entries may be off; they are found
+    // again from the list around what they name, which costs what the change moved, not what
+    // the diagram holds. An entry that names a node of another level cannot be trusted as a
+    // starting point: then the whole index is rebuilt.
+    m_levelSearch.Forget();
+    if (m_aLevelIndex.size() != static_cast<size_t>(std::max(m_nLevels, 0)))
+        return RebuildLevelIndex();
+    // The levels in order from the top, each once (a long path names thousands of them).
+    std::vector<uint8_t> named(static_cast<size_t>(m_nLevels), 0);
+    size_t nNamed = 0;
+    for (int32_t L : levels)
+        if (L >= 0 && L < m_nLevels && !named[static_cast<size_t>(L)]) {
+            named[static_cast<size_t>(L)] = 1;
+            ++nNamed;
+        }
+    levels.clear();
+    for (int32_t L = 0; L < m_nLevels && levels.size() < nNamed; ++L)
+        if (named[static_cast<size_t>(L)])
+            levels.push_back(L);
+    const QNNodeList::iterator begin = m_lstNodes.begin(), end = m_lstNodes.end();
+    for (const int32_t L : levels) {
+        if (L < 0 || L >= m_nLevels)
+            continue;
+        QN_LevelRange& range = m_aLevelIndex[L];
+        if (range.first.has_value() != range.last.has_value())
+            return RebuildLevelIndex();
+        if (range.first) {
+            QNNodePos first = *range.first, last = *range.last;
+            if ((*first)->m_nLevel != L || (*last)->m_nLevel != L)
+                return RebuildLevelIndex();
+            while (first != begin && (*std::prev(first))->m_nLevel == L)
+                --first;
+            while (std::next(last) != end && (*std::next(last))->m_nLevel == L)
+                ++last;
+            range.first = first;
+            range.last = last;
+            continue;
+        }
+        // An empty entry: the level's nodes, if any, would follow the last node of the nearest
+        // level above that holds nodes (the levels above are settled first).
+        QNNodeList::iterator at = begin;
+        for (int32_t l = L - 1; l >= 0; --l)
+            if (!m_aLevelIndex[l].IsEmpty()) {
+                at = std::next(*m_aLevelIndex[l].last);
+                break;
+            }
+        if (at == end || (*at)->m_nLevel != L)
+            continue;
+        range.first = at;
+        while (std::next(at) != end && (*std::next(at))->m_nLevel == L)
+            ++at;
+        range.last = at;
+    }
+}
+
 bool CQuarnelDoc::InsertNode(QNCObject* pNode) { return InsertNodeFrom(pNode, nullptr); }
 
 bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
@@ -225,11 +282,28 @@ int CQuarnelDoc::ShiftNode(QNNodePos pos, int nDistance)
         return r;
     }
 
+    if (!m_bRecordUndo) {
+        ClearRedo();
+        MarkTracksStale((*pos)->m_nLevel);
+        for (const Step& step : chain)
+            (*step.pos)->m_nPosition += step.distance;
+        return nDistance;
+    }
+    // A pushed run is one record; a node moved alone keeps its own.
+    if (chain.size() > 1) {
+        std::vector<Cmd_ShiftNodes::Moved> moved;
+        moved.reserve(chain.size());
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            QNCObject* S = *it->pos;
+            moved.push_back({S, S->m_nPosition});
+            S->m_nPosition += it->distance;
+        }
+        RecordCommand(new Cmd_ShiftNodes((*pos)->m_nLevel, std::move(moved)), QN_EXEC_NEW);
+        return nDistance;
+    }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         QNCObject* S = *it->pos;
-        if (!m_bRecordUndo)
-            ClearRedo();
-        else if (auto* pStratum = DynamicDowncast<QNCStratum>(S)) {
+        if (auto* pStratum = DynamicDowncast<QNCStratum>(S)) {
             auto* cmd = new Cmd_ModifyStratum(pStratum);
             cmd->m_nCmdFlags = Cmd_ModifyStratum::Place;
             cmd->m_nLevel = S->m_nLevel;

@@ -79,11 +79,7 @@ inline void RecalcTracksOfLevel(CQuarnelDoc& doc, int nLevel)
 }
 
 // Every gap g with lo <= g < hi.
-inline void RecalcGaps(CQuarnelDoc& doc, int lo, int hi)
-{
-    for (int g = lo; g < hi; ++g)
-        doc.RecalcLevelTracks(g);
-}
+inline void RecalcGaps(CQuarnelDoc& doc, int lo, int hi) { doc.RecalcLevelTracks(lo, hi); }
 
 // Fits the extent to what the nodes need and tells every view: repaint, and the new extent
 // when it changed.

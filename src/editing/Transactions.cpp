@@ -203,7 +203,12 @@ bool CQuarnelDoc::ExecuteHeadTransaction(int nExecuteMode)
         return false;
     Cmd_Composite* pTransaction = source.front();
     source.pop_front();
-    if (!pTransaction->Execute(this, nExecuteMode)) {
+    // Every command executed names the levels it changed: the level index is rebuilt for them.
+    BeginCollectingChangedLevels();
+    const bool bExecuted = pTransaction->Execute(this, nExecuteMode);
+    std::vector<int32_t> changed;
+    const bool bLevelsKnown = EndCollectingChangedLevels(changed);
+    if (!bExecuted) {
         // What was not executed keeps its state: applied on the undo side, undone on the redo side.
         pTransaction->Release(this, undo ? QN_RELEASE_FROM_UNDO : QN_RELEASE_FROM_REDO);
         QN_UI().MessageBox(QN_LoadString(undo ? IDS_UNDO_FAILED : IDS_REDO_FAILED), MB_ICONEXCLAMATION,
@@ -212,18 +217,22 @@ bool CQuarnelDoc::ExecuteHeadTransaction(int nExecuteMode)
             ClearUndo();
         else
             ClearRedo();
+        RebuildLevelIndex();
         return false;
     }
     delete pTransaction;
 
     QN_Hint hint;
     hint.m_nFlags = QN_HINT_REPAINT | QN_HINT_SELECT_NODE | QN_HINT_SELECT_RELATION;
+    if (bLevelsKnown && m_bKeepLevelIndex)
+        RebuildLevelIndex(std::move(changed));
+    else
+        RebuildLevelIndex();
     if (FitExtent()) {
         hint.m_nFlags |= QN_HINT_EXTENT;
         hint.m_nWidth = m_nWidth;
         hint.m_nLevels = m_nLevels;
     }
-    RebuildLevelIndex();
     // Every gap's tracks as recomputing all gives them: the gaps the step changed are recomputed,
     // the others hold what they would get.
     RecalcStaleTracks();

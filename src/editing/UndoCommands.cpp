@@ -7,6 +7,7 @@
 IMPLEMENT_DYNAMIC(Cmd_Object, Cmd_BaseCommand)
 IMPLEMENT_DYNAMIC(Cmd_ModifyLevelOrder, Cmd_BaseCommand)
 IMPLEMENT_DYNAMIC(Cmd_ModifyStratum, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ShiftNodes, Cmd_BaseCommand)
 IMPLEMENT_DYNAMIC(Cmd_ModifyComposite, Cmd_BaseCommand)
 IMPLEMENT_DYNAMIC(Cmd_ModifyDummy, Cmd_BaseCommand)
 IMPLEMENT_DYNAMIC(Cmd_Relation, Cmd_BaseCommand)
@@ -153,6 +154,15 @@ bool Cmd_ModifyStratum::Execute(CQuarnelDoc*, int)
         m_nRoundX = oldX;
         m_nRoundY = oldY;
     }
+    return true;
+}
+
+// ----- Cmd_ShiftNodes -----
+
+bool Cmd_ShiftNodes::Execute(CQuarnelDoc*, int)
+{
+    for (Moved& m : m_aNodes)
+        std::swap(m.pNode->m_nPosition, m.nPosition);
     return true;
 }
 

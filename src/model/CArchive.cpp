@@ -220,8 +220,12 @@ uint32_t CArchive::NextIndex()
 
 size_t CArchive::IndexMap::Slot(const void* p) const
 {
-    // Fibonacci hashing of the address; the low bits of heap addresses carry little.
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> m_nShift);
+    // Fibonacci hashing of the address's 4 KB page, the place within the page kept in 16-byte
+    // steps: objects made one after the other, which are written one after the other, share
+    // a few cache lines of the map in place of one miss each.
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    const size_t page = static_cast<size_t>(((a >> 12) * 0x9E3779B97F4A7C15ull) >> m_nShift);
+    return (page + ((a >> 4) & 255)) & (m_entries.size() - 1);
 }
 
 uint32_t CArchive::IndexMap::Find(const void* p) const
@@ -241,7 +245,7 @@ uint32_t CArchive::IndexMap::Find(const void* p) const
 void CArchive::IndexMap::Insert(const void* p, uint32_t index)
 {
     if ((m_nCount + 1) * 2 > m_entries.size())
-        Grow();
+        Grow(m_entries.empty() ? 64 : m_entries.size() * 2);
     const size_t mask = m_entries.size() - 1;
     size_t i = Slot(p);
     while (m_entries[i].key)
@@ -250,10 +254,18 @@ void CArchive::IndexMap::Insert(const void* p, uint32_t index)
     ++m_nCount;
 }
 
-void CArchive::IndexMap::Grow()
+void CArchive::IndexMap::Reserve(size_t n)
+{
+    size_t size = 64;
+    while (size < 2 * n)
+        size *= 2;
+    if (size > m_entries.size())
+        Grow(size);
+}
+
+void CArchive::IndexMap::Grow(size_t size)
 {
     std::vector<Entry> old = std::move(m_entries);
-    size_t size = old.empty() ? 64 : old.size() * 2;
     m_entries.assign(size, Entry{nullptr, 0});
     m_nShift = 64 - static_cast<unsigned>(std::countr_zero(size));
     m_nCount = 0;

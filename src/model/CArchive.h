@@ -260,6 +260,9 @@ public:
     }
     // Sends what is buffered to the sink (nothing without a sink).
     void Flush();
+    // Room in the writer's table for n objects and classes in all, so that a large diagram
+    // is not rehashed as it is written.
+    void ReserveWritten(size_t n) { m_mapWritten.Reserve(n); }
     // The bytes written so far, when the archive has no sink.
     const std::vector<uint8_t>& GetBuffer() const { return *m_pOut; }
 
@@ -430,6 +433,7 @@ private:
         // The index of p, or 0.
         uint32_t Find(const void* p) const;
         void Insert(const void* p, uint32_t index);
+        void Reserve(size_t n);
         void Prefetch(const void* p) const
         {
             if (!m_entries.empty())
@@ -438,7 +442,7 @@ private:
 
     private:
         size_t Slot(const void* p) const;
-        void Grow();
+        void Grow(size_t size);
         struct Entry
         {
             const void* key;

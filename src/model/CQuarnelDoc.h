@@ -153,6 +153,9 @@ public:
 
     // ----- node placement (editing/NodePlacement.cpp) -----
     void RebuildLevelIndex();
+    // The same result when only the nodes of the given levels changed since the index last
+    // matched the list (Undo and Redo name the levels their commands touched).
+    void RebuildLevelIndex(std::vector<int32_t> levels);
     bool InsertNode(QNCObject* pNode);
     // Moves the node by nDistance, pushing neighbours, all or nothing; returns nDistance when
     // it moved and a different value when it did not.
@@ -191,6 +194,8 @@ public:
 
     // ----- routing tracks (model/RoutingTracks.cpp) -----
     void RecalcLevelTracks(int nLevel);
+    // RecalcLevelTracks of every level from lo up to hi (excluded), with the same result.
+    void RecalcLevelTracks(int lo, int hi);
     int AssignTracks(std::list<QNCSubRelation*>& lstSubRelations);
 
     // ----- transactions and undo lists (editing/Transactions.cpp) -----
@@ -304,13 +309,21 @@ public:
     void MarkAllTracksStale();
     // A change made with recording off and no command built names no gap: until the next full
     // recompute no gap counts as up to date.
-    void NoteUnrecordedChange() { m_bUnnotedChanges = true; }
+    void NoteUnrecordedChange()
+    {
+        m_bUnnotedChanges = true;
+        m_bChangedUnknown = true;
+    }
     // Recomputes the gaps that may give other tracks than they hold (what recomputing every
     // gap gives, at the cost of what changed).
     void RecalcStaleTracks();
     // Around a roll-back: the levels whose gaps it touched are collected, then recomputed.
     void BeginCollectingTouchedLevels();
     void RecalcTouchedGaps();
+    // Around Undo and Redo: the levels whose nodes the executed commands touched; false when
+    // a change named no level (then every level counts as touched).
+    void BeginCollectingChangedLevels();
+    bool EndCollectingChangedLevels(std::vector<int32_t>& levels);
 
     // ----- data -----
     int32_t m_nWidth = 0;
@@ -339,6 +352,9 @@ private:
     friend class QN_Testing;
     // Off, every recompute runs in full (the reference the tests compare with).
     bool m_bSkipFreshTracks = true;
+    // Off, Undo and Redo rebuild the whole level index instead of the levels they changed
+    // (the reference the tests compare with).
+    bool m_bKeepLevelIndex = true;
 
     void RegisterElement(QN_ElementId* pElement, CObject* pObject);
     void UnregisterElement(QN_ElementId* pElement);
@@ -370,6 +386,11 @@ private:
     bool m_bUnnotedChanges = false;
     bool m_bCollectTouched = false;
     std::vector<int32_t> m_aTouchedLevels;
-    // A gap's tracks from the nodes of its two levels.
+    bool m_bCollectChanged = false;
+    bool m_bChangedUnknown = false;
+    std::vector<int32_t> m_aChangedLevels;
+    std::vector<uint8_t> m_aChangedMark;  // per level, 1 while it is in m_aChangedLevels
+    // A gap's tracks from the nodes of its two levels; a run of gaps lo to hi (excluded).
     void RecomputeGap(int nLevel);
+    void RecomputeGaps(int lo, int hi);
 };

@@ -386,6 +386,8 @@ void StoreCurrentLayout(CQuarnelDoc& doc, CArchive& ar)
     ar.WriteInt32(doc.m_nLevels);
     ar.WriteInt32Array(doc.m_aLevelHeight);
     ar.WriteUInt32Array(doc.m_aTrackCount);
+    ar.ReserveWritten(doc.m_lstNodes.size() + doc.m_lstRelations.size() + doc.m_lstSubRelations.size() +
+                      doc.m_lstConGroups.size() + 16);
     WriteList(ar, doc.m_lstNodes);
     WriteList(ar, doc.m_lstRelations);
     WriteList(ar, doc.m_lstSubRelations);

@@ -37,7 +37,12 @@ private:
         uint64_t id;
         CObject* p;
     };
-    size_t Home(uint64_t id) const { return static_cast<size_t>((id * 0x9E3779B97F4A7C15ull) >> m_nShift) & m_nMask; }
+    // Ids given one after the other (the elements of one path, of one file read) stay next to
+    // each other in blocks of 8 slots, so that a batch of them costs a few cache lines.
+    size_t Home(uint64_t id) const
+    {
+        return (static_cast<size_t>(((id >> 3) * 0x9E3779B97F4A7C15ull) >> m_nShift) + (id & 7)) & m_nMask;
+    }
     void Grow(size_t nCapacity);
 
     std::vector<Slot> m_slots;

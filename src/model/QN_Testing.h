@@ -14,6 +14,8 @@ class QN_Testing
 public:
     // Off, every track recompute runs in full, even for gaps already up to date.
     static void SetSkipFreshTracks(CQuarnelDoc& doc, bool bSkip) { doc.m_bSkipFreshTracks = bSkip; }
+    // Off, Undo and Redo rebuild the whole level index, not only the levels they changed.
+    static void SetKeepLevelIndex(CQuarnelDoc& doc, bool bKeep) { doc.m_bKeepLevelIndex = bKeep; }
     // Off, the order answers nothing and the cycle search decides every request.
     static void SetStratumOrderEnabled(QN_StratumOrder& order, bool bEnabled) { order.SetEnabled(bEnabled); }
     // Off, the level search's Start does nothing and every insertion walks.

@@ -344,50 +344,85 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
     RecomputeGap(nLevel);
 }
 
-void CQuarnelDoc::RecomputeGap(int nLevel)
+void CQuarnelDoc::RecalcLevelTracks(int lo, int hi)
 {
-    m_aTrackCount[nLevel] = 0;
-    // The gap's segments are found from the nodes on its two levels (a bend node lists its
+    if (!m_bAutoRecalcTracks)
+        return;
+    lo = std::max(lo, 0);
+    hi = std::min({hi, m_nLevels, static_cast<int>(m_aTrackCount.size())});
+    // The gaps that would be recomputed one by one, in runs of neighbours.
+    const bool bSkipFresh = m_bSkipFreshTracks && !m_bUnnotedChanges;
+    auto fresh = [&](int g) { return bSkipFresh && g < static_cast<int>(m_aTrackFresh.size()) && m_aTrackFresh[g]; };
+    for (int g = lo; g < hi;) {
+        if (fresh(g)) {
+            ++g;
+            continue;
+        }
+        int end = g + 1;
+        while (end < hi && !fresh(end))
+            ++end;
+        RecomputeGaps(g, end);
+        g = end;
+    }
+}
+
+void CQuarnelDoc::RecomputeGap(int nLevel) { RecomputeGaps(nLevel, nLevel + 1); }
+
+void CQuarnelDoc::RecomputeGaps(int lo, int hi)
+{
+    // Each gap's segments are found from the nodes on its two levels (a bend node lists its
     // segments, a stratum's segments are the ends of its relations' paths) and put into the
     // sub-relation list's order, so that one edit costs what its levels hold, not the diagram.
-    std::vector<QNCSubRelation*> found;
-    auto take = [&](QNCSubRelation* s) {
-        if (s && GapOf(s) == nLevel)
-            found.push_back(s);
-    };
-    for (int32_t level = nLevel; level <= nLevel + 1 && level < m_nLevels; ++level) {
-        const QN_LevelRange& range = m_aLevelIndex[level];
-        if (range.IsEmpty())
-            continue;
-        for (QNNodePos it = *range.first;; ++it) {
-            QNCObject* node = *it;
-            if (auto* d = DynamicDowncast<QNCDummy>(node)) {
-                for (QNCSubRelation* s : d->m_aSubRelations)
-                    take(s);
-            } else if (auto* st = DynamicDowncast<QNCStratum>(node)) {
-                for (const auto* relations : {&st->m_aOutRelations, &st->m_aInRelations})
-                    for (QNCRelation* r : *relations)
-                        if (!r->m_aSubRelations.empty()) {
-                            take(r->m_aSubRelations.front());
-                            take(r->m_aSubRelations.back());
-                        }
-            }
-            if (it == *range.last)
-                break;
-        }
-    }
-    std::sort(found.begin(), found.end(),
-              [](const QNCSubRelation* a, const QNCSubRelation* b) { return a->m_nListSeq < b->m_nListSeq; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    std::vector<GapSegment> gap;
-    gap.reserve(found.size());
-    for (QNCSubRelation* s : found)
-        gap.push_back(GapSegmentOf(s));
-    if (!gap.empty())
-        m_aTrackCount[nLevel] = static_cast<uint32_t>(AssignGapTracks(gap.data(), gap.size()));
+    // The levels of the run are walked once from the top, each level's segments going to the
+    // gap above it, which is then complete and recomputed while they are fresh in the cache,
+    // or to the gap below it.
     if (m_aTrackFresh.size() < m_aTrackCount.size())
         m_aTrackFresh.resize(m_aTrackCount.size(), 0);
-    m_aTrackFresh[nLevel] = 1;
+    std::vector<QNCSubRelation*> above, below;
+    std::vector<GapSegment> gap;
+    for (int32_t level = lo; level <= hi; ++level) {
+        if (level < m_nLevels && !m_aLevelIndex[level].IsEmpty()) {
+            const QN_LevelRange& range = m_aLevelIndex[level];
+            auto take = [&](QNCSubRelation* s) {
+                if (!s)
+                    return;
+                const int32_t g = GapOf(s);
+                if (g == level - 1 && g >= lo)
+                    above.push_back(s);
+                else if (g == level && g < hi)
+                    below.push_back(s);
+            };
+            for (QNNodePos it = *range.first;; ++it) {
+                QNCObject* node = *it;
+                if (auto* d = DynamicDowncast<QNCDummy>(node)) {
+                    for (QNCSubRelation* s : d->m_aSubRelations)
+                        take(s);
+                } else if (auto* st = DynamicDowncast<QNCStratum>(node)) {
+                    for (const auto* relations : {&st->m_aOutRelations, &st->m_aInRelations})
+                        for (QNCRelation* r : *relations)
+                            if (!r->m_aSubRelations.empty()) {
+                                take(r->m_aSubRelations.front());
+                                take(r->m_aSubRelations.back());
+                            }
+                }
+                if (it == *range.last)
+                    break;
+            }
+        }
+        if (level > lo) {
+            const int32_t g = level - 1;
+            std::sort(above.begin(), above.end(),
+                      [](const QNCSubRelation* a, const QNCSubRelation* b) { return a->m_nListSeq < b->m_nListSeq; });
+            above.erase(std::unique(above.begin(), above.end()), above.end());
+            gap.clear();
+            for (QNCSubRelation* s : above)
+                gap.push_back(GapSegmentOf(s));
+            m_aTrackCount[g] = gap.empty() ? 0 : static_cast<uint32_t>(AssignGapTracks(gap.data(), gap.size()));
+            m_aTrackFresh[g] = 1;
+        }
+        above.swap(below);
+        below.clear();
+    }
 }
 
 void CQuarnelDoc::RecalcStaleTracks()
@@ -400,9 +435,7 @@ void CQuarnelDoc::RecalcStaleTracks()
         return;
     }
     m_aTrackFresh.resize(m_aTrackCount.size(), 0);
-    for (int g = 0; g < m_nLevels; ++g)
-        if (!m_aTrackFresh[g])
-            RecomputeGap(g);
+    RecalcLevelTracks(0, m_nLevels);
 }
 
 void CQuarnelDoc::BeginCollectingTouchedLevels()
@@ -433,12 +466,43 @@ void CQuarnelDoc::MarkTracksStale(int nLevel)
 {
     if (m_bCollectTouched)
         m_aTouchedLevels.push_back(nLevel);
+    if (m_bCollectChanged && nLevel >= 0) {
+        // Each level once, in the order first named.
+        const size_t l = static_cast<size_t>(nLevel);
+        if (l >= m_aChangedMark.size())
+            m_aChangedMark.resize(l + 1, 0);
+        if (!m_aChangedMark[l]) {
+            m_aChangedMark[l] = 1;
+            m_aChangedLevels.push_back(nLevel);
+        }
+    }
     for (int64_t g = int64_t(nLevel) - 1; g <= nLevel; ++g)
         if (g >= 0 && g < static_cast<int64_t>(m_aTrackFresh.size()))
             m_aTrackFresh[static_cast<size_t>(g)] = 0;
 }
 
-void CQuarnelDoc::MarkAllTracksStale() { m_aTrackFresh.assign(m_aTrackFresh.size(), 0); }
+void CQuarnelDoc::MarkAllTracksStale()
+{
+    m_aTrackFresh.assign(m_aTrackFresh.size(), 0);
+    m_bChangedUnknown = true;
+}
+
+void CQuarnelDoc::BeginCollectingChangedLevels()
+{
+    m_bCollectChanged = true;
+    m_bChangedUnknown = false;
+    m_aChangedLevels.clear();
+}
+
+bool CQuarnelDoc::EndCollectingChangedLevels(std::vector<int32_t>& levels)
+{
+    m_bCollectChanged = false;
+    for (int32_t l : m_aChangedLevels)
+        m_aChangedMark[static_cast<size_t>(l)] = 0;
+    levels.swap(m_aChangedLevels);
+    m_aChangedLevels.clear();
+    return !m_bChangedUnknown;
+}
 
 int CQuarnelDoc::AssignTracks(std::list<QNCSubRelation*>& lstSubRelations)
 {

@@ -1,13 +1,16 @@
 // Random editing: hundreds of operations, refusals included, with undo and redo mixed in;
 // then everything undone and redone. After every step the invariants hold, a refusal has
-// changed nothing, the routing tracks are what a full recompute gives, and every undo and
-// redo gives back the diagram of that point of the history.
+// changed nothing, the routing tracks are what a full recompute gives, every undo and
+// redo gives back the diagram of that point of the history, and a twin document that makes
+// the same edits with every kept structure rebuilt in full (level index, tracks) saves the
+// same bytes.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "EditFixture.h"
+#include "model/QN_Testing.h"
 
 namespace {
 
@@ -19,10 +22,10 @@ protected:
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
     template <class T>
-    std::vector<T*> All()
+    std::vector<T*> All(CQuarnelDoc& d)
     {
         std::vector<T*> result;
-        for (QNCObject* p : doc.m_lstNodes)
+        for (QNCObject* p : d.m_lstNodes)
             if (auto* t = DynamicDowncast<T>(p))
                 result.push_back(t);
         return result;
@@ -49,11 +52,14 @@ protected:
         return label;
     }
 
-    // One random operation; its result, or false when there was nothing to work on.
-    bool RandomOperation(std::string& name)
+    // One random operation on the document; its result, or false when there was nothing to
+    // work on. Two documents with the same diagram given the same random state get the same
+    // operation.
+    bool RandomOperation(std::string& name) { return RandomOperation(doc, name); }
+    bool RandomOperation(CQuarnelDoc& doc, std::string& name)
     {
-        QNCStratum* s = Pick(All<QNCStratum>());
-        QNCStratum* t = Pick(All<QNCStratum>());
+        QNCStratum* s = Pick(All<QNCStratum>(doc));
+        QNCStratum* t = Pick(All<QNCStratum>(doc));
         const int level = Uniform(0, 9);
         const int position = Uniform(0, 70);
         switch (Uniform(0, 19)) {
@@ -85,7 +91,7 @@ protected:
             return s && doc.MoveStratum(s, {Uniform(0, 2) ? s->m_nLevel : level, position}, Uniform(0, 1));
         case 14: {
             name = "SetMemberLabel";
-            auto* set = Pick(All<QNCComposite>());
+            auto* set = Pick(All<QNCComposite>(doc));
             return set && doc.SetMemberLabel(set, Uniform(-1, set->GetMemberCount()), Label());
         }
         case 15:
@@ -101,7 +107,7 @@ protected:
             return !doc.m_lstConGroups.empty() && doc.DeleteConGroup(PickFrom(doc.m_lstConGroups));
         case 18: {
             name = "MoveDummy";
-            QNCDummy* d = Pick(All<QNCDummy>());
+            QNCDummy* d = Pick(All<QNCDummy>(doc));
             return d && doc.MoveDummy(d, position, Uniform(0, 1));
         }
         default: {
@@ -128,6 +134,11 @@ TEST_P(RandomEditing, EveryStepCanBeUndoneAndRedone)
 {
     // history[k]: the diagram while the undo list holds k steps.
     std::vector<std::string> history{Snapshot() + Orders()};
+    CQuarnelDoc full;
+    full.InitNewDiagram();
+    QN_Testing::SetKeepLevelIndex(full, false);
+    QN_Testing::SetSkipFreshTracks(full, false);
+    full.FitExtent();
     int nRefused = 0, nUndone = 0;
     for (int step = 0; step < 400; ++step) {
         const size_t k = doc.m_lstUndo.size();
@@ -138,21 +149,31 @@ TEST_P(RandomEditing, EveryStepCanBeUndoneAndRedone)
         if (choice == 0 && doc.CanUndo()) {
             name = "Undo";
             ASSERT_TRUE(doc.Undo());
+            ASSERT_TRUE(full.Undo());
             ok = true;
             ++nUndone;
         } else if (choice == 1 && doc.CanRedo()) {
             name = "Redo";
             ASSERT_TRUE(doc.Redo());
+            ASSERT_TRUE(full.Redo());
             ok = true;
         } else {
+            const std::mt19937 before = rng;
             ok = RandomOperation(name);
+            const std::mt19937 after = rng;
+            rng = before;
+            std::string twin;
+            EXPECT_EQ(RandomOperation(full, twin), ok);
+            rng = after;
         }
         SCOPED_TRACE("step " + std::to_string(step) + ": " + name);
+        ASSERT_EQ(SavedBytes(doc), SavedBytes(full));
         ASSERT_EQ(CheckInvariants(doc), "");
         ASSERT_EQ(doc.m_nTransactionDepth, 0);
         ASSERT_EQ(StaleTracks(), "");
         const size_t k2 = doc.m_lstUndo.size();
         const std::string now = Snapshot() + Orders();
+        full.FitExtent();
         if (name == "Undo") {
             ASSERT_EQ(k2, k - 1);
             ASSERT_EQ(now, history[k2]);
@@ -179,13 +200,19 @@ TEST_P(RandomEditing, EveryStepCanBeUndoneAndRedone)
 
     while (doc.CanUndo()) {
         ASSERT_TRUE(doc.Undo());
+        ASSERT_TRUE(full.Undo());
+        ASSERT_EQ(SavedBytes(doc), SavedBytes(full));
         ASSERT_EQ(CheckInvariants(doc), "");
         ASSERT_EQ(Snapshot() + Orders(), history[doc.m_lstUndo.size()]) << "undo to " << doc.m_lstUndo.size();
+        full.FitExtent();
     }
     while (doc.CanRedo()) {
         ASSERT_TRUE(doc.Redo());
+        ASSERT_TRUE(full.Redo());
+        ASSERT_EQ(SavedBytes(doc), SavedBytes(full));
         ASSERT_EQ(CheckInvariants(doc), "");
         ASSERT_EQ(Snapshot() + Orders(), history[doc.m_lstUndo.size()]) << "redo to " << doc.m_lstUndo.size();
+        full.FitExtent();
     }
     EXPECT_EQ(doc.m_lstUndo.size() + 1, history.size());
 }

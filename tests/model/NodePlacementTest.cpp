@@ -120,8 +120,21 @@ TEST_F(Placement, ShiftIsAllOrNothing)
     EXPECT_EQ(Row(doc, 1), (RowT{{"A", 7}, {"B", 13}, {"C", 19}}));
     doc.EndTransaction();
     EXPECT_EQ(CheckInvariants(doc), "");
+    // The node moved alone has its own record, the pushed run of three one record for all.
+    int nAlone = 0, nRuns = 0;
+    for (const Cmd_BaseCommand* p : doc.m_lstUndo.front()->Children()) {
+        nAlone += p->IsKindOf(RUNTIME_CLASS(Cmd_ModifyStratum));
+        if (const auto* run = DynamicDowncast<Cmd_ShiftNodes>(p)) {
+            ++nRuns;
+            EXPECT_EQ(run->m_aNodes.size(), 3u);
+        }
+    }
+    EXPECT_EQ(nAlone, 1);
+    EXPECT_EQ(nRuns, 1);
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Row(doc, 1), (RowT{{"A", 3}, {"B", 10}, {"C", 17}}));
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(Row(doc, 1), (RowT{{"A", 7}, {"B", 13}, {"C", 19}}));
     (void)b;
 }
 
@@ -190,6 +203,40 @@ TEST_F(Placement, RebuildingTheIndexOfAnEmptyListWritesNothing)
     doc.RebuildLevelIndex();
     for (const QN_LevelRange& r : doc.m_aLevelIndex)
         EXPECT_TRUE(r.IsEmpty());
+}
+
+TEST_F(Placement, RebuildingTheTouchedLevelsGivesTheFullRebuild)
+{
+    // Levels 1, 2 and 4 hold nodes; the entries of the touched levels 2, 3 and 4 are set off in
+    // the ways a change can leave them: a first and a last that stop short of the level's ends,
+    // and an empty entry for a level that holds nodes. Level 0's entry, not touched, is set off
+    // too: it stays as it is, so only the touched levels were looked at.
+    QNCStratum* a = Stratum(1, 1, "A");
+    QNCStratum* b = Stratum(2, 1, "B");
+    QNCStratum* c = Stratum(2, 8, "C");
+    QNCStratum* d = Stratum(2, 15, "D");
+    QNCStratum* e = Stratum(4, 1, "E");
+    Stratum(4, 8, "F");
+    const std::vector<QN_LevelRange> full = doc.m_aLevelIndex;
+    doc.m_aLevelIndex[0] = {a->m_posNode, a->m_posNode};
+    doc.m_aLevelIndex[2] = {c->m_posNode, c->m_posNode};
+    doc.m_aLevelIndex[4] = {};
+    doc.RebuildLevelIndex({4, 2, 3, 2});
+    for (int l = 1; l < doc.m_nLevels; ++l) {
+        EXPECT_EQ(doc.m_aLevelIndex[l].first, full[l].first) << "level " << l;
+        EXPECT_EQ(doc.m_aLevelIndex[l].last, full[l].last) << "level " << l;
+    }
+    EXPECT_EQ(*doc.m_aLevelIndex[2].first, *b->m_posNode);
+    EXPECT_EQ(*doc.m_aLevelIndex[2].last, *d->m_posNode);
+    EXPECT_EQ(*doc.m_aLevelIndex[4].first, *e->m_posNode);
+    EXPECT_EQ(doc.m_aLevelIndex[0].first, a->m_posNode);
+    // An entry naming a node of another level is no place to start from: the whole index is
+    // rebuilt.
+    doc.m_aLevelIndex[1] = {b->m_posNode, b->m_posNode};
+    doc.RebuildLevelIndex({1});
+    EXPECT_TRUE(doc.m_aLevelIndex[0].IsEmpty());
+    EXPECT_EQ(*doc.m_aLevelIndex[1].first, *a->m_posNode);
+    EXPECT_EQ(*doc.m_aLevelIndex[1].last, *a->m_posNode);
 }
 
 TEST_F(Placement, PushingALongPackedRowNeedsNoDeepRecursion)
