@@ -236,7 +236,7 @@ public:
                                                     [](const QN_LevelRange& range) { return !range.IsEmpty(); });
         if (!bOnRows && nBendNodes <= 16 * static_cast<size_t>(nLevelsWithNodes))
             return false;
-        if (!m_rows.Build(m_doc))
+        if (!m_rows.Build(m_doc, nBendNodes))
             return false;
         m_doc.ReserveElements(nElements);
         return true;
@@ -253,21 +253,43 @@ public:
     {
         struct Event
         {
-            size_t relation;
             QNCObject* pNode;  // a bend node to place, or the lower stratum whose column the relation takes
+            uint32_t relation;
             bool bColumn;
         };
-        std::vector<std::vector<Event>> events(static_cast<size_t>(m_doc.m_nLevels));
-        std::vector<int64_t> columns;
+        // A relation has one event on every level below its upper stratum down to its lower
+        // one: the events of all levels in one array, level by level, each level's in
+        // relation order.
+        const size_t nLevels = static_cast<size_t>(m_doc.m_nLevels);
+        std::vector<int64_t> change(nLevels + 1, 0);  // how a level's count differs from the one's above
+        size_t nRelations = 0;
+        for (const QNCStratum* s : strata)
+            for (QNCRelation* pRelation : s->m_aOutRelations) {
+                if (!pRelation->m_pFrom || !pRelation->m_pTo)
+                    continue;
+                auto [U, W] = UpperAndLower(pRelation);
+                ++change[static_cast<size_t>(U->m_nLevel) + 1];
+                --change[static_cast<size_t>(W->m_nLevel) + 1];
+                ++nRelations;
+            }
+        std::vector<size_t> start(nLevels + 1, 0);  // where each level's events begin
+        int64_t nCount = 0;
+        for (size_t L = 0; L < nLevels; ++L) {
+            nCount += change[L];
+            start[L + 1] = start[L] + static_cast<size_t>(nCount);
+        }
+        const size_t nEvents = start[nLevels];
+        std::vector<Event> events(nEvents);
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        std::vector<int32_t> columns(nRelations);
+        uint32_t k = 0;
         for (QNCStratum* s : strata)
             for (size_t i = 0; i < s->m_aOutRelations.size(); ++i) {
                 QNCRelation* pRelation = s->m_aOutRelations[i];
                 if (!pRelation->m_pFrom || !pRelation->m_pTo)
                     continue;
                 auto [U, W] = UpperAndLower(pRelation);
-                const size_t k = columns.size();
-                columns.push_back(0);
-                events[W->m_nLevel].push_back({k, W, true});
+                events[next[W->m_nLevel]++] = {W, k, true};
                 // The path's arrays take their final size at once; a bend node has 2 segments.
                 const size_t nSegments = static_cast<size_t>(W->m_nLevel - U->m_nLevel);
                 pRelation->m_aSubRelations.reserve(nSegments);
@@ -278,19 +300,21 @@ public:
                     if (nLevel < W->m_nLevel) {
                         auto* pDummy = new QNCDummy(nLevel, 0);
                         pDummy->m_aSubRelations.reserve(2);
-                        events[nLevel].push_back({k, pDummy, false});
+                        events[next[nLevel]++] = {pDummy, k, false};
                         N = pDummy;
                     }
                     Segment(pRelation, P, N);
                     P = N;
                 }
+                ++k;
             }
-        for (size_t nLevel = events.size(); nLevel-- > 0;)
-            for (const Event& e : events[nLevel]) {
-                if (e.bColumn)
-                    columns[e.relation] = static_cast<int>(Position(e.pNode)) + e.pNode->GetWidth() / 2;
+        for (size_t nLevel = nLevels; nLevel-- > 0;)
+            for (size_t e = start[nLevel]; e < start[nLevel + 1]; ++e) {
+                const Event& event = events[e];
+                if (event.bColumn)
+                    columns[event.relation] = static_cast<int32_t>(Position(event.pNode)) + event.pNode->GetWidth() / 2;
                 else
-                    Place(e.pNode, static_cast<int32_t>(nLevel), static_cast<int32_t>(columns[e.relation]));
+                    Place(event.pNode, static_cast<int32_t>(nLevel), columns[event.relation]);
             }
     }
 

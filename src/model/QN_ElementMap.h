@@ -1,5 +1,8 @@
 // The document's map from element id to the element in the diagram: open addressing with
-// linear probing in one array (no allocation per entry), at most half full. Ids are never 0.
+// linear probing in one array (no allocation per entry), at most three quarters full. Ids are
+// never 0. The array is sized to the entries asked for, not to a power of two: a slot's home
+// is the hashed id scaled onto the array, so a map reserved for its elements holds no more
+// than a third of them again in free slots.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +18,7 @@ public:
     {
         if (m_slots.empty() || id == 0)
             return nullptr;
-        for (size_t i = Home(id);; i = (i + 1) & m_nMask) {
+        for (size_t i = Home(id);; i = Step(i)) {
             const Slot& s = m_slots[i];
             if (s.id == id)
                 return s.p;
@@ -30,6 +33,8 @@ public:
     // Makes room for n entries in all.
     void Reserve(size_t n);
     size_t Size() const { return m_nSize; }
+    // The slots the array has (for the benchmarks' memory figures).
+    size_t Capacity() const { return m_slots.size(); }
 
 private:
     struct Slot
@@ -37,11 +42,17 @@ private:
         uint64_t id;
         CObject* p;
     };
-    size_t Home(uint64_t id) const { return static_cast<size_t>((id * 0x9E3779B97F4A7C15ull) >> m_nShift) & m_nMask; }
+    size_t Home(uint64_t id) const
+    {
+        const uint64_t h = id * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>((static_cast<unsigned __int128>(h) * m_slots.size()) >> 64);
+    }
+    size_t Step(size_t i) const { return i + 1 == m_slots.size() ? 0 : i + 1; }
+    // The slots from a to b going forward, wrapping at the end.
+    size_t Distance(size_t a, size_t b) const { return b >= a ? b - a : b + m_slots.size() - a; }
+    static size_t CapacityFor(size_t n) { return n + n / 3 + 1; }
     void Grow(size_t nCapacity);
 
     std::vector<Slot> m_slots;
-    size_t m_nMask = 0;
-    unsigned m_nShift = 64;
     size_t m_nSize = 0;
 };

@@ -4,12 +4,12 @@
 
 #include "model/CQuarnelDoc.h"
 
-bool QN_LevelRows::Build(const CQuarnelDoc& doc)
+bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
 {
     m_nodes.clear();
     m_handles.clear();
     m_roots.assign(static_cast<size_t>(std::max(doc.m_nLevels, 0)), -1);
-    m_nodes.reserve(doc.m_lstNodes.size());
+    m_nodes.reserve(doc.m_lstNodes.size() + nToAdd);
     m_handles.reserve(doc.m_lstNodes.size());
     const QNCObject* pPrevious = nullptr;
     for (QNCObject* p : doc.m_lstNodes) {

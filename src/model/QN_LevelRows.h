@@ -11,6 +11,7 @@
 // the gaps that follow, the nearest first, found through each subtree's largest gap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -23,8 +24,9 @@ class QN_LevelRows
 public:
     // The rows of the document's node list. False (and no rows) when a row cannot be placed
     // this way: a node list not ordered by level and position, nodes closer than the spacing,
-    // a node outside the levels, or a node that may not be pushed right or is chained.
-    bool Build(const CQuarnelDoc& doc);
+    // a node outside the levels, or a node that may not be pushed right or is chained. Room
+    // is made at once for nToAdd nodes to be added.
+    bool Build(const CQuarnelDoc& doc, size_t nToAdd = 0);
 
     int Add(QNCObject* pNode);  // a handle for a node not yet in a row
     // The handle of a node of the node list at Build; -1 for another node.

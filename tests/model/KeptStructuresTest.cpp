@@ -23,6 +23,10 @@ TEST(ElementMap, RandomInsertsAndErasesAgreeWithAStandardMap)
         std::unordered_map<uint64_t, CObject*> expected;
         // Few distinct ids so that probe runs collide, are erased from the middle and wrap.
         const uint64_t nIds = round % 2 ? 40 : 5000;
+        // Half the rounds on an array reserved to a size that is no power of two, which then
+        // also grows from there.
+        if (round % 4 >= 2)
+            map.Reserve(nIds / 3 + 1);
         for (int step = 0; step < 20000; ++step) {
             const uint64_t id = 1 + random() % nIds;
             if (random() % 3 == 0) {
