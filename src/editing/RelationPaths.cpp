@@ -210,7 +210,9 @@ namespace {
 class LayoutPathBuilder
 {
 public:
-    explicit LayoutPathBuilder(CQuarnelDoc& doc) : m_doc(doc) {}
+    // The builder enters its new elements into the element map itself, a batch at a time
+    // (the document leaves the map alone meanwhile).
+    LayoutPathBuilder(CQuarnelDoc& doc, QN_ElementMap& map) : m_doc(doc), m_map(map) {}
 
     // False when the paths cannot be made on rows, or when, without bOnRows, there are too few
     // bend nodes for the rows to pay: walking along a level costs about its width for each
@@ -299,6 +301,7 @@ public:
                     QNCObject* N = W;
                     if (nLevel < W->m_nLevel) {
                         auto* pDummy = new QNCDummy(nLevel, 0);
+                        AddNew(pDummy);
                         pDummy->m_aSubRelations.reserve(2);
                         events[next[nLevel]++] = {pDummy, k, false};
                         N = pDummy;
@@ -314,7 +317,7 @@ public:
                 if (event.bColumn)
                     columns[event.relation] = static_cast<int32_t>(Position(event.pNode)) + event.pNode->GetWidth() / 2;
                 else
-                    Place(event.pNode, static_cast<int32_t>(nLevel), columns[event.relation]);
+                    Place(static_cast<QNCDummy*>(event.pNode), static_cast<int32_t>(nLevel), columns[event.relation]);
             }
     }
 
@@ -359,7 +362,11 @@ public:
         Segment(pRelation, D, pRelation->m_pTo);
     }
 
-    void Finish() { m_rows.WriteBack(m_doc); }
+    void Finish()
+    {
+        m_rows.WriteBack(m_doc);
+        FlushNew();
+    }
 
 private:
     int64_t Position(const QNCObject* p) const { return m_rows.Position(m_rows.HandleOf(p)); }
@@ -376,17 +383,19 @@ private:
     QNCDummy* NewDummy(int32_t nLevel, int32_t nPosition)
     {
         auto* pDummy = new QNCDummy(nLevel, nPosition);
+        AddNew(pDummy);
         Place(pDummy, nLevel, nPosition);
         return pDummy;
     }
 
     // Places a new bend node as InsertNode places it; the extent keeps 50 free cells after it.
-    void Place(QNCObject* pDummy, int32_t nLevel, int32_t nPosition)
+    // The bend node itself is not read or written here (a bend node has no width): its
+    // position waits in the row until Finish writes every position.
+    void Place(QNCDummy* pDummy, int32_t nLevel, int32_t nPosition)
     {
-        const int64_t q = m_rows.Insert(m_rows.Add(pDummy), nLevel, nPosition);
-        pDummy->m_nPosition = static_cast<int32_t>(q);
-        if (m_doc.m_nWidth < pDummy->m_nPosition + 50)
-            m_doc.m_nWidth = pDummy->m_nPosition + 50;
+        const int64_t q = m_rows.Insert(m_rows.Add(pDummy, 0), nLevel, nPosition);
+        if (m_doc.m_nWidth < q + 50)
+            m_doc.m_nWidth = static_cast<int32_t>(q + 50);
     }
 
     // The next segment of the path, from P down (or across) to N, linked as AddSegment,
@@ -395,6 +404,7 @@ private:
     {
         auto* pSub = new QNCSubRelation(P, N);
         m_doc.SubRelationListAdd(pSub);
+        AddNew(pSub);
         pSub->m_aRelations.push_back(pRelation);
         pRelation->m_aSubRelations.push_back(pSub);
         auto* pUpperDummy = DynamicDowncast<QNCDummy>(P);
@@ -407,8 +417,25 @@ private:
             pLowerDummy->m_aSubRelations.push_back(pSub);
     }
 
+    // A new element for the map; a full batch goes in.
+    template <class T>
+    void AddNew(T* p)
+    {
+        m_aNew.push_back({p->GetElementId(), p});
+        if (m_aNew.size() >= kBatch)
+            FlushNew();
+    }
+    void FlushNew()
+    {
+        m_map.InsertMany(m_aNew);
+        m_aNew.clear();
+    }
+    static constexpr size_t kBatch = size_t(1) << 18;
+
     CQuarnelDoc& m_doc;
+    QN_ElementMap& m_map;
     QN_LevelRows m_rows;
+    std::vector<QN_ElementMap::Entry> m_aNew;
     bool m_bLevelsApart = true;
 };
 
@@ -417,8 +444,16 @@ private:
 void CQuarnelDoc::FillLayoutPaths(const std::vector<QNCStratum*>& strata, bool bOnRows)
 {
     if (!m_bRecordUndo && !m_bAutoRecalcTracks) {
-        LayoutPathBuilder builder(*this);
+        LayoutPathBuilder builder(*this, m_mapElements);
         if (builder.Start(strata, bOnRows)) {
+            // The builder enters the elements it makes into the map itself.
+            struct DeferMap
+            {
+                bool& flag;
+                const bool bWas;
+                explicit DeferMap(bool& f) : flag(f), bWas(f) { flag = true; }
+                ~DeferMap() { flag = bWas; }
+            } defer(m_bDeferElementMap);
             if (builder.LevelsApart())
                 builder.FillApart(strata);
             else

@@ -18,6 +18,39 @@ void QN_ElementMap::Insert(uint64_t id, CObject* p)
     }
 }
 
+void QN_ElementMap::InsertMany(std::vector<Entry>& entries)
+{
+    Reserve(m_nSize + entries.size());
+    // A radix sort by home slot, 11 bits a pass.
+    constexpr unsigned kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    if (m_slots.size() > UINT32_MAX) {
+        for (const Entry& e : entries)
+            Insert(e.id, e.p);
+        return;
+    }
+    std::vector<Entry> other(entries.size());
+    std::vector<uint32_t> homes(entries.size()), otherHomes(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k)
+        homes[k] = static_cast<uint32_t>(Home(entries[k].id));
+    for (unsigned shift = 0; shift < 32 && (m_slots.size() - 1) >> shift != 0; shift += kBits) {
+        size_t count[kBuckets + 1] = {};
+        for (const uint32_t h : homes)
+            ++count[((h >> shift) & (kBuckets - 1)) + 1];
+        for (size_t b = 1; b <= kBuckets; ++b)
+            count[b] += count[b - 1];
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const size_t at = count[(homes[k] >> shift) & (kBuckets - 1)]++;
+            other[at] = entries[k];
+            otherHomes[at] = homes[k];
+        }
+        entries.swap(other);
+        homes.swap(otherHomes);
+    }
+    for (const Entry& e : entries)
+        Insert(e.id, e.p);
+}
+
 // Removes the entry and moves later entries of its probe run back, so that no run has a hole.
 void QN_ElementMap::Erase(uint64_t id)
 {

@@ -28,6 +28,15 @@ public:
     }
     // Enters or replaces the element of the id.
     void Insert(uint64_t id, CObject* p);
+    struct Entry
+    {
+        uint64_t id;
+        CObject* p;
+    };
+    // Insert for every entry, in the order of their slots rather than the given one, so that
+    // the array is swept once instead of being read at a random place per entry; the entries
+    // are reordered.
+    void InsertMany(std::vector<Entry>& entries);
     void Erase(uint64_t id);
     void Clear();
     // Makes room for n entries in all.
@@ -37,11 +46,7 @@ public:
     size_t Capacity() const { return m_slots.size(); }
 
 private:
-    struct Slot
-    {
-        uint64_t id;
-        CObject* p;
-    };
+    using Slot = Entry;
     size_t Home(uint64_t id) const
     {
         const uint64_t h = id * 0x9E3779B97F4A7C15ull;

@@ -37,7 +37,7 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
     return true;
 }
 
-int QN_LevelRows::Add(QNCObject* pNode)
+int QN_LevelRows::Add(QNCObject* pNode, int32_t nWidth)
 {
     // splitmix64 priorities: the same trees on every run.
     uint64_t z = (m_nRandom += 0x9E3779B97F4A7C15ull);
@@ -46,7 +46,7 @@ int QN_LevelRows::Add(QNCObject* pNode)
     Node n{};
     n.pObject = pNode;
     n.priority = static_cast<uint32_t>(z >> 32);
-    n.width = pNode->GetWidth();
+    n.width = nWidth;
     n.bAdded = true;
     m_nodes.push_back(n);
     return static_cast<int>(m_nodes.size()) - 1;

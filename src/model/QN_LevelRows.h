@@ -16,8 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/QNCObject.h"
+
 class CQuarnelDoc;
-class QNCObject;
 
 class QN_LevelRows
 {
@@ -28,7 +29,9 @@ public:
     // is made at once for nToAdd nodes to be added.
     bool Build(const CQuarnelDoc& doc, size_t nToAdd = 0);
 
-    int Add(QNCObject* pNode);  // a handle for a node not yet in a row
+    int Add(QNCObject* pNode) { return Add(pNode, pNode->GetWidth()); }  // a handle for a node not yet in a row
+    // The same for a node whose width the caller knows, without reading the node.
+    int Add(QNCObject* pNode, int32_t nWidth);
     // The handle of a node of the node list at Build; -1 for another node.
     int HandleOf(const QNCObject* pNode) const;
     // Places the node of the handle on the level at the position asked for, as InsertNode

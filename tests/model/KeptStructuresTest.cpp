@@ -50,6 +50,40 @@ TEST(ElementMap, RandomInsertsAndErasesAgreeWithAStandardMap)
     }
 }
 
+TEST(ElementMap, BatchInsertsAgreeWithSingleOnes)
+{
+    std::mt19937_64 random(3);
+    auto element = [](uint64_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x10000 + 16 * k)); };
+    // Batches into an empty map, onto entries already there (some ids again, with another
+    // element), and large enough to need several sorting passes and growth.
+    for (const size_t nBatch : {size_t(1), size_t(300), size_t(5000), size_t(70000)}) {
+        QN_ElementMap map;
+        std::unordered_map<uint64_t, CObject*> expected;
+        for (int i = 0; i < 1000; ++i) {
+            const uint64_t id = 1 + random() % 200000;
+            map.Insert(id, element(i));
+            expected[id] = element(i);
+        }
+        for (int round = 0; round < 3; ++round) {
+            std::vector<QN_ElementMap::Entry> batch;
+            for (size_t i = 0; i < nBatch; ++i) {
+                const uint64_t id = 1 + random() % 200000;
+                batch.push_back({id, element(random() % 64)});
+            }
+            // Equal ids within a batch: the later entry is the one that stays.
+            std::unordered_map<uint64_t, CObject*> last;
+            for (const auto& e : batch)
+                last[e.id] = e.p;
+            for (const auto& [id, p] : last)
+                expected[id] = p;
+            map.InsertMany(batch);
+            ASSERT_EQ(map.Size(), expected.size()) << nBatch;
+            for (const auto& [id, p] : expected)
+                ASSERT_EQ(map.Find(id), p) << nBatch;
+        }
+    }
+}
+
 TEST(OrderList, LabelsFollowTheListThroughCrowdedInsertions)
 {
     std::mt19937 random(11);
