@@ -44,6 +44,10 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
     for (auto* a : {&m_aLevel, &m_aPosition, &m_aWidth, &m_aFlags, &m_aRelations})
         a->reserve(nAll);
     m_apNode.reserve(nAll);
+    // A segment between two levels is a neighbour above of one end and below of the other.
+    const size_t nSegments = nAll > 0 ? doc.m_lstSubRelations.size() : 0;
+    m_aUpper.reserve(nSegments);
+    m_aLower.reserve(nSegments);
     if (m_nLast < m_nFirst) {
         m_aLevelStart.push_back(0);
         return;
