@@ -54,25 +54,38 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
     }
     m_aLevelStart.reserve(static_cast<size_t>(m_nLast - m_nFirst) + 2);
 
+    // The nodes of a level are taken from the list first (its entries lie in list order in
+    // memory); their elements, scattered, are then read a few nodes after they were asked for.
+    constexpr uint32_t kAhead = 8;
     const auto fill = [&](int32_t L) {
-        m_aLevelStart.push_back(static_cast<uint32_t>(m_apNode.size()));
+        const uint32_t first = static_cast<uint32_t>(m_apNode.size());
+        m_aLevelStart.push_back(first);
         const QN_LevelRange& range = doc.m_aLevelIndex[L];
         if (range.IsEmpty())
             return;
-        uint32_t k = 0;
         for (QNNodePos it = *range.first;; ++it) {
-            QNCObject* p = *it;
-            m_aOrder.push_back(static_cast<uint32_t>(m_apNode.size()));
-            m_apNode.push_back(p);
+            m_apNode.push_back(*it);
+            if (it == *range.last)
+                break;
+        }
+        const uint32_t last = static_cast<uint32_t>(m_apNode.size());
+        for (uint32_t v = first; v < std::min(first + kAhead, last); ++v)
+            __builtin_prefetch(m_apNode[v]);
+        for (uint32_t v = first; v < last; ++v) {
+            if (v + kAhead < last)
+                __builtin_prefetch(m_apNode[v + kAhead]);
+            const QNCObject* p = m_apNode[v];
+            m_aOrder.push_back(v);
             m_aLevel.push_back(L);
-            m_aIndex.push_back(k++);
+            m_aIndex.push_back(v - first);
             m_aPosition.push_back(p->m_nPosition);
             m_aWidth.push_back(p->GetWidth());
             m_aFlags.push_back(p->m_nFlags);
             const QNCStratum* s = QN_AsStratum(p);
             m_aRelations.push_back(s ? static_cast<int32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : -1);
-            if (it == *range.last)
-                break;
+            // The segment array of a bend node, read when the level is linked.
+            if (const QNCDummy* d = s ? nullptr : QN_AsDummy(p); d && !d->m_aSubRelations.empty())
+                __builtin_prefetch(d->m_aSubRelations.data());
         }
     };
     // The number of node p on level L of the view, UINT32_MAX when it is not there.
@@ -92,10 +105,28 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
                 return v;
         return UINT32_MAX;
     };
+    // A bend node's segments and their far ends are asked for ahead too, in two steps: the
+    // segments when the node is kAhead nodes ahead, their ends when it is kAhead / 2 ahead.
+    const auto ask = [&](uint32_t v, bool bEnds) {
+        const QNCDummy* d = QN_AsDummy(m_apNode[v]);
+        if (!d)
+            return;
+        for (const QNCSubRelation* sr : d->m_aSubRelations) {
+            if (!bEnds)
+                __builtin_prefetch(sr);
+            else if (const QNCObject* n = sr->m_pEndA == d ? sr->m_pEndB : sr->m_pEndA)
+                __builtin_prefetch(n);
+        }
+    };
     const auto link = [&](int32_t L) {
         const size_t i = static_cast<size_t>(L - m_nFirst);
+        const uint32_t first = m_aLevelStart[i];
         const uint32_t last = i + 1 < m_aLevelStart.size() ? m_aLevelStart[i + 1] : static_cast<uint32_t>(m_apNode.size());
-        for (uint32_t v = m_aLevelStart[i]; v < last; ++v) {
+        for (uint32_t v = first; v < last; ++v) {
+            if (v + kAhead < last)
+                ask(v + kAhead, false);
+            if (v + kAhead / 2 < last)
+                ask(v + kAhead / 2, true);
             QN_ForEachNeighbour(m_apNode[v], [&](const QNCObject* m) {
                 const int32_t M = m->m_nLevel;
                 if (M != L - 1 && M != L + 1)

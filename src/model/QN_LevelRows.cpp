@@ -256,11 +256,14 @@ int QN_LevelRows::Next(int h) const
 void QN_LevelRows::WriteBack(CQuarnelDoc& doc) const
 {
     // The nodes already in the list keep their order; every added node goes in before the
-    // first old node that follows it in row order.
+    // first old node that follows it in row order. A row's nodes are listed first, so that
+    // their elements, scattered, can be asked for a few nodes before they are written.
+    constexpr size_t kAhead = 8;
     auto cursor = doc.m_lstNodes.begin();
     std::vector<int> path;  // the nodes whose left subtree the in-order walk is in
+    std::vector<int> row;
     for (int root : m_roots) {
-        int64_t nPosition = 0;
+        row.clear();
         for (int t = root; t >= 0 || !path.empty();) {
             if (t >= 0) {
                 path.push_back(t);
@@ -270,7 +273,15 @@ void QN_LevelRows::WriteBack(CQuarnelDoc& doc) const
             const int h = path.back();
             path.pop_back();
             t = m_nodes[h].right;
-            const Node& n = m_nodes[h];
+            row.push_back(h);
+        }
+        for (size_t k = 0; k < std::min(kAhead, row.size()); ++k)
+            __builtin_prefetch(m_nodes[row[k]].pObject, 1);
+        int64_t nPosition = 0;
+        for (size_t k = 0; k < row.size(); ++k) {
+            if (k + kAhead < row.size())
+                __builtin_prefetch(m_nodes[row[k + kAhead]].pObject, 1);
+            const Node& n = m_nodes[row[k]];
             nPosition += n.step;
             n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
             if (n.bAdded)
