@@ -18,8 +18,8 @@ namespace {
 
 constexpr unsigned IDS_SAME_LEVEL_NOT_NEIGHBOURS = 40025;
 
-template <class T>
-bool EraseFirst(std::vector<T*>& v, const T* p)
+template <class V, class T>
+bool EraseFirst(V& v, const T* p)
 {
     auto it = std::find(v.begin(), v.end(), p);
     if (it == v.end())

@@ -190,6 +190,8 @@ void QN_LayeredView::WriteBack()
 {
     CQuarnelDoc& doc = m_doc;
     QNNodeList& list = doc.m_lstNodes;
+    // The elements are scattered: each is asked for a few nodes before it is read or written.
+    constexpr size_t kAhead = 8;
     for (int32_t L = m_nFirst; L <= m_nLast; ++L) {
         const std::span<const uint32_t> level = Level(L);
         // The nodes were numbered in list order: a level whose order is still ascending has
@@ -198,11 +200,17 @@ void QN_LayeredView::WriteBack()
             continue;
         QN_LevelRange& range = doc.m_aLevelIndex[L];
         const QNNodePos after = std::next(*range.last);
-        for (const uint32_t v : level)
-            list.splice(after, list, *m_apNode[v]->m_posNode);
+        for (size_t k = 0; k < level.size(); ++k) {
+            if (k + kAhead < level.size())
+                __builtin_prefetch(m_apNode[level[k + kAhead]]);
+            list.splice(after, list, *m_apNode[level[k]]->m_posNode);
+        }
         range.first = *m_apNode[level.front()]->m_posNode;
         range.last = *m_apNode[level.back()]->m_posNode;
     }
-    for (size_t v = 0; v < m_apNode.size(); ++v)
+    for (size_t v = 0; v < m_apNode.size(); ++v) {
+        if (v + kAhead < m_apNode.size())
+            __builtin_prefetch(m_apNode[v + kAhead], 1);
         m_apNode[v]->m_nPosition = m_aPosition[v];
+    }
 }

@@ -12,6 +12,7 @@
 #include "model/CObject.h"
 #include "model/QN_ElementMap.h"
 #include "model/QN_OrderList.h"
+#include "model/QN_RefArray.h"
 
 TEST(ElementMap, RandomInsertsAndErasesAgreeWithAStandardMap)
 {
@@ -81,6 +82,53 @@ TEST(ElementMap, BatchInsertsAgreeWithSingleOnes)
             for (const auto& [id, p] : expected)
                 ASSERT_EQ(map.Find(id), p) << nBatch;
         }
+    }
+}
+
+TEST(RefArray, RandomEditsAgreeWithAStandardVector)
+{
+    std::mt19937 random(5);
+    auto ref = [](uint32_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x1000 + 16 * k)); };
+    for (int round = 0; round < 200; ++round) {
+        QN_RefArray<CObject*> a;
+        std::vector<CObject*> v;
+        // Mostly short arrays, so that they move between the inline entries and the heap.
+        const uint32_t nLimit = round % 4 == 0 ? 40 : 4;
+        for (int step = 0; step < 60; ++step) {
+            const uint32_t op = random() % 8;
+            if ((op <= 2 && v.size() < nLimit) || v.empty()) {
+                a.push_back(ref(step));
+                v.push_back(ref(step));
+            } else if (op == 3) {
+                const size_t at = random() % v.size();
+                a.erase(a.begin() + at);
+                v.erase(v.begin() + static_cast<std::ptrdiff_t>(at));
+            } else if (op == 4 && v.size() < nLimit) {
+                const size_t at = random() % (v.size() + 1);
+                a.insert(a.begin() + at, ref(100 + step));
+                v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), ref(100 + step));
+            } else if (op == 5) {
+                QN_RefArray<CObject*> copy(a);
+                QN_RefArray<CObject*> moved(std::move(copy));
+                ASSERT_TRUE(copy.empty());
+                a = moved;
+            } else if (op == 6) {
+                QN_RefArray<CObject*> other;
+                other = std::move(a);
+                ASSERT_TRUE(a.empty());
+                a = std::move(other);
+                a.reserve(random() % 8);
+            } else {
+                a.pop_back();
+                v.pop_back();
+            }
+            ASSERT_EQ(a.size(), v.size()) << "round " << round << " step " << step;
+            ASSERT_TRUE(a == v) << "round " << round << " step " << step;
+        }
+        a = {ref(1), ref(2), ref(3)};
+        EXPECT_EQ(static_cast<std::vector<CObject*>>(a), (std::vector<CObject*>{ref(1), ref(2), ref(3)}));
+        a.clear();
+        EXPECT_TRUE(a.empty());
     }
 }
 
