@@ -319,8 +319,8 @@ private:
 // ----- current layout -----
 
 // Writes a list's references, fetching the writer's map entries a few elements ahead.
-template <class T>
-void WriteList(CArchive& ar, const std::list<T*>& list)
+template <class T, class A>
+void WriteList(CArchive& ar, const std::list<T*, A>& list)
 {
     ar.WriteCount(static_cast<uint32_t>(list.size()));
     auto ahead = list.begin();

@@ -16,11 +16,13 @@ class QNCSubRelation;
 class QNCConRelation;
 class QNCStratum;
 
-using QNNodeList = std::list<QNCObject*>;
+// The node and segment lists hold an entry per element; their entries come from the element
+// pool.
+using QNNodeList = std::list<QNCObject*, QN_PoolAllocator<QNCObject*>>;
 using QNNodePos = QNNodeList::iterator;
 using QNRelationList = std::list<QNCRelation*>;
 using QNRelationPos = QNRelationList::iterator;
-using QNSubRelationList = std::list<QNCSubRelation*>;
+using QNSubRelationList = std::list<QNCSubRelation*, QN_PoolAllocator<QNCSubRelation*>>;
 using QNSubRelationPos = QNSubRelationList::iterator;
 using QNConGroupList = std::list<QNCConRelation*>;
 using QNConGroupPos = QNConGroupList::iterator;
