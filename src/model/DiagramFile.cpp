@@ -99,8 +99,8 @@ void CheckExtent(const CQuarnelDoc& doc, const CArchive& ar)
 
 // Puts an element into its list through the document's helper; an element that already has
 // a list position stands in the file twice.
-template <class T, class Insert>
-void Enter(T* p, std::optional<typename std::list<T*>::iterator>& pos, Insert insert, const CArchive& ar)
+template <class T, class Pos, class Insert>
+void Enter(T* p, const Pos& pos, Insert insert, const CArchive& ar)
 {
     if (pos)
         Inconsistent(ar);

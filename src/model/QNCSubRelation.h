@@ -36,7 +36,7 @@ public:
     QNCObject* m_pEndA = nullptr;
     QNCObject* m_pEndB = nullptr;
     QN_RefArray<QNCRelation*> m_aRelations;
-    std::optional<QNSubRelationPos> m_posSubRelation;
+    QN_ListPos<QNSubRelationPos> m_posSubRelation;
     int32_t m_nTrack = 0;
     const QN_TrackEntry* m_pTrackNode = nullptr;
     // Stamped by the document when the segment joins its list (always at the tail), so that
