@@ -7,6 +7,7 @@
 bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
 {
     m_nodes.clear();
+    m_nOld = 0;
     m_handles.clear();
     m_roots.assign(static_cast<size_t>(std::max(doc.m_nLevels, 0)), -1);
     m_nodes.reserve(doc.m_lstNodes.size() + nToAdd);
@@ -23,17 +24,20 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
         const int64_t nGap = bSameLevel ? int64_t(p->m_nPosition) - pPrevious->m_nPosition - pPrevious->GetWidth() - 1 : 0;
         if (nGap < 0)
             return false;
+        const int64_t nStep = int64_t(p->m_nPosition) - nPreviousPosition;
+        if (nStep > INT32_MAX || nGap > INT32_MAX)
+            return false;
         const int h = Add(p);
-        m_nodes[h].bAdded = false;
         m_handles.emplace(p, h);
-        m_nodes[h].step = p->m_nPosition - nPreviousPosition;
-        m_nodes[h].gap = nGap;
+        m_nodes[h].step = static_cast<int32_t>(nStep);
+        m_nodes[h].gap = static_cast<int32_t>(nGap);
         Pull(h);
         int& root = m_roots[p->m_nLevel];
         root = Merge(root, h);
         m_nodes[root].parent = -1;
         pPrevious = p;
     }
+    m_nOld = static_cast<int>(m_nodes.size());
     return true;
 }
 
@@ -47,7 +51,6 @@ int QN_LevelRows::Add(QNCObject* pNode, int32_t nWidth)
     n.pObject = pNode;
     n.priority = static_cast<uint32_t>(z >> 32);
     n.width = nWidth;
-    n.bAdded = true;
     m_nodes.push_back(n);
     return static_cast<int>(m_nodes.size()) - 1;
 }
@@ -187,8 +190,8 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
     const int64_t q = d >= p ? d + 1 : p;
     Node& n = m_nodes[h];
     n.left = n.right = n.parent = -1;
-    n.step = q - nB;
-    n.gap = B >= 0 ? q - d - 1 : 0;
+    n.step = static_cast<int32_t>(q - nB);
+    n.gap = B >= 0 ? static_cast<int32_t>(q - d - 1) : 0;
     Pull(h);
 
     if (R >= 0) {
@@ -201,7 +204,7 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
             r.step = n.width + 1;
             r.gap = 0;
         } else {
-            r.step = nR - q;
+            r.step = static_cast<int32_t>(nR - q);
             r.gap = r.step - n.width - 1;
         }
         Repull(R);
@@ -209,7 +212,7 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
         // much of it as it can, and what is left goes on to the next gap.
         for (int g = R; nPush > 0 && (g = FirstGapAfter(g)) >= 0;) {
             Node& m = m_nodes[g];
-            const int64_t nTaken = std::min(m.gap, nPush);
+            const int32_t nTaken = static_cast<int32_t>(std::min<int64_t>(m.gap, nPush));
             m.gap -= nTaken;
             m.step -= nTaken;
             nPush -= nTaken;
@@ -236,7 +239,7 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
 
 int64_t QN_LevelRows::Position(int h) const
 {
-    int64_t s = m_nodes[h].step + Sum(m_nodes[h].left);
+    int64_t s = int64_t(m_nodes[h].step) + Sum(m_nodes[h].left);
     for (int x = h, p = m_nodes[h].parent; p >= 0; x = p, p = m_nodes[p].parent)
         if (m_nodes[p].right == x)
             s += m_nodes[p].step + Sum(m_nodes[p].left);
@@ -284,7 +287,7 @@ void QN_LevelRows::WriteBack(CQuarnelDoc& doc) const
             const Node& n = m_nodes[row[k]];
             nPosition += n.step;
             n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
-            if (n.bAdded)
+            if (Added(row[k]))
                 doc.NodeListInsert(cursor, n.pObject);
             else
                 ++cursor;

@@ -47,19 +47,24 @@ public:
     void WriteBack(CQuarnelDoc& doc) const;
 
 private:
-    // One cache line per node, the fields a descent reads first.
-    struct alignas(64) Node
+    // 48 bytes a node, the fields a descent reads first. Steps and gaps are differences of
+    // positions, which are 32-bit; sums of steps are kept in 64 bits.
+    struct alignas(16) Node
     {
         int64_t sum;  // the steps of the subtree
-        int64_t step;
+        int32_t step;
+        int32_t gap;
+        int32_t maxGap;  // the largest gap of the subtree
         int left = -1, right = -1, parent = -1;
         uint32_t priority;
-        int64_t gap;
-        int64_t maxGap;  // the largest gap of the subtree
-        QNCObject* pObject;
         int32_t width;
-        bool bAdded;
+        QNCObject* pObject;
     };
+    static_assert(sizeof(Node) == 48);
+
+    // Whether the node of the handle was added after Build (the node list's own nodes come
+    // first).
+    bool Added(int h) const { return h >= m_nOld; }
 
     void Pull(int t);
     int Merge(int a, int b);
@@ -72,9 +77,10 @@ private:
     int Rightmost(int t) const;
     void Repull(int t);
     int64_t Sum(int t) const { return t < 0 ? 0 : m_nodes[t].sum; }
-    int64_t MaxGap(int t) const { return t < 0 ? 0 : m_nodes[t].maxGap; }
+    int32_t MaxGap(int t) const { return t < 0 ? 0 : m_nodes[t].maxGap; }
 
     std::vector<Node> m_nodes;
+    int m_nOld = 0;  // the nodes of the node list at Build
     std::vector<int> m_roots;  // per level, -1 when empty
     std::unordered_map<const QNCObject*, int> m_handles;
     uint64_t m_nRandom = 0x2545F4914F6CDD1Dull;
