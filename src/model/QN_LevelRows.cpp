@@ -110,8 +110,22 @@ int QN_LevelRows::Rightmost(int t) const
 
 void QN_LevelRows::Repull(int t)
 {
-    for (; t >= 0; t = m_nodes[t].parent)
-        Pull(t);
+    // The tree's shape is settled here: only the sums and largest gaps change on the way up.
+    for (; t >= 0; t = m_nodes[t].parent) {
+        Node& n = m_nodes[t];
+        int64_t sum = n.step;
+        int32_t maxGap = n.gap;
+        if (n.left >= 0) {
+            sum += m_nodes[n.left].sum;
+            maxGap = std::max(maxGap, m_nodes[n.left].maxGap);
+        }
+        if (n.right >= 0) {
+            sum += m_nodes[n.right].sum;
+            maxGap = std::max(maxGap, m_nodes[n.right].maxGap);
+        }
+        n.sum = sum;
+        n.maxGap = maxGap;
+    }
 }
 
 int QN_LevelRows::FirstGapIn(int t) const
