@@ -4,8 +4,9 @@
 // track recalculation off, every path cleared and rebuilt. The diagram is rebuilt before each
 // run, outside the timing. Micro-benchmarks of the crossing count and the reduction alone.
 // Counters: ms per stage (the mean over the runs), crossings of the chosen pass, heap_MB the
-// heap the laid-out diagram holds, heap_B_per_stratum that over the strata count (flat when
-// memory grows linearly), peak_MB the process's peak resident memory so far; bend_nodes the
+// heap the laid-out diagram holds (the element pool keeps its blocks for reuse, so after the
+// first run only what the pool did not have yet), heap_B_per_stratum that over the strata
+// count (flat when memory grows linearly), peak_MB the process's peak resident memory so far; bend_nodes the
 // bend nodes Generate made, run_peak_MB the whole process's peak resident memory from the
 // diagram before Generate to its end (the last run) and run_peak_B_per_bend that per bend
 // node.
