@@ -2,7 +2,7 @@
 
 void QN_ElementMap::Insert(uint64_t id, CObject* p)
 {
-    if (m_slots.size() < CapacityFor(m_nSize + 1))
+    if (Full(m_nSize + 1))
         Grow(m_slots.empty() ? 64 : m_slots.size() * 2);
     for (size_t i = Home(id);; i = Step(i)) {
         Slot& s = m_slots[i];

@@ -1,5 +1,5 @@
 // The document's map from element id to the element in the diagram: open addressing with
-// linear probing in one array (no allocation per entry), at most three quarters full. Ids are
+// linear probing in one array (no allocation per entry), at most seven eighths full. Ids are
 // never 0. The array is sized to the entries asked for, not to a power of two: a slot's home
 // is the hashed id scaled onto the array, so a map reserved for its elements holds no more
 // than a third of them again in free slots.
@@ -55,7 +55,10 @@ private:
     size_t Step(size_t i) const { return i + 1 == m_slots.size() ? 0 : i + 1; }
     // The slots from a to b going forward, wrapping at the end.
     size_t Distance(size_t a, size_t b) const { return b >= a ? b - a : b + m_slots.size() - a; }
+    // Reserve leaves the array three quarters full; an insertion grows it (twice as large) only
+    // beyond seven eighths, so a map reserved for a batch takes more entries before it grows.
     static size_t CapacityFor(size_t n) { return n + n / 3 + 1; }
+    bool Full(size_t n) const { return n > m_slots.size() - m_slots.size() / 8; }
     void Grow(size_t nCapacity);
 
     std::vector<Slot> m_slots;

@@ -85,6 +85,21 @@ TEST(ElementMap, BatchInsertsAgreeWithSingleOnes)
     }
 }
 
+TEST(ElementMap, AReservedMapTakesMoreEntriesBeforeItGrows)
+{
+    // After a batch has filled what was reserved for it, the next few insertions (an edit
+    // after Generate) must not rebuild the whole array.
+    auto element = [](uint64_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x10000 + 16 * k)); };
+    QN_ElementMap map;
+    map.Reserve(30000);
+    const size_t nCapacity = map.Capacity();
+    for (uint64_t id = 1; id <= 30000 + 3000; ++id)
+        map.Insert(id, element(id % 64));
+    EXPECT_EQ(map.Capacity(), nCapacity);
+    for (uint64_t id = 1; id <= 33000; id += 997)
+        ASSERT_EQ(map.Find(id), element(id % 64));
+}
+
 TEST(RefArray, RandomEditsAgreeWithAStandardVector)
 {
     std::mt19937 random(5);
