@@ -4,8 +4,12 @@
 // track recalculation off, every path cleared and rebuilt. The diagram is rebuilt before each
 // run, outside the timing. Micro-benchmarks of the crossing count and the reduction alone.
 // Counters: ms per stage (the mean over the runs), crossings of the chosen pass, heap_MB the
-// heap the laid-out diagram holds, heap_B_per_stratum that over the strata count (flat when
-// memory grows linearly), peak_MB the process's peak resident memory so far.
+// heap the laid-out diagram holds (the element pool keeps its blocks for reuse, so after the
+// first run only what the pool did not have yet), heap_B_per_stratum that over the strata
+// count (flat when memory grows linearly), peak_MB the process's peak resident memory so far; bend_nodes the
+// bend nodes Generate made, run_peak_MB the whole process's peak resident memory from the
+// diagram before Generate to its end (the last run) and run_peak_B_per_bend that per bend
+// node.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -25,7 +29,13 @@ namespace {
 
 constexpr uint64_t kSeed = 1;
 
-double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
+// The heap in use, the large blocks the allocator maps one by one included (the element
+// pool's blocks are such).
+double HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
 
 void BM_Generate(benchmark::State& state)
 {
@@ -37,6 +47,8 @@ void BM_Generate(benchmark::State& state)
     QN_StageTimes times;
     uint64_t crossings = 0;
     double heap = 0;
+    double runPeak = 0;
+    size_t nBendNodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<CQuarnelDoc>();
@@ -49,12 +61,17 @@ void BM_Generate(benchmark::State& state)
             doc->m_Properties.m_nMaxStrataInLevel = 1000;
         }
         const double before = HeapBytes();
+        ResetPeakMemory();
         state.ResumeTiming();
 
         doc->Generate(&times);
 
         state.PauseTiming();
+        runPeak = static_cast<double>(RecentPeakMemoryBytes());
         heap = HeapBytes() - before;
+        nBendNodes = 0;
+        for (const QNCObject* p : doc->m_lstNodes)
+            nBendNodes += dynamic_cast<const QNCDummy*>(p) != nullptr;
         crossings = 0;
         for (int level = 0; level < doc->m_nLevels; ++level)
             crossings += doc->CountCrossings(level);
@@ -68,6 +85,9 @@ void BM_Generate(benchmark::State& state)
     state.counters["heap_MB"] = heap / 1e6;
     state.counters["heap_B_per_stratum"] = n > 0 ? heap / n : 0;
     state.counters["peak_MB"] = static_cast<double>(PeakMemoryBytes()) / 1e6;
+    state.counters["bend_nodes"] = static_cast<double>(nBendNodes);
+    state.counters["run_peak_MB"] = runPeak / 1e6;
+    state.counters["run_peak_B_per_bend"] = nBendNodes > 0 ? runPeak / static_cast<double>(nBendNodes) : 0;
 }
 
 // Every shape at a size, with reduction and merging off, each alone and both on.

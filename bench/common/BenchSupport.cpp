@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "model/CQuarnelDoc.h"
 
@@ -17,6 +18,32 @@ uint64_t PeakMemoryBytes()
     struct rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<uint64_t>(usage.ru_maxrss) * 1024u;
+}
+
+bool ResetPeakMemory()
+{
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f)
+        return false;
+    const bool bWritten = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && bWritten;
+}
+
+uint64_t RecentPeakMemoryBytes()
+{
+    // The high-water mark of the resident set, which the reset starts over.
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) {
+                unsigned long long kb = 0;
+                const bool bRead = std::sscanf(line + 6, "%llu", &kb) == 1;
+                std::fclose(f);
+                return bRead ? kb * 1024u : PeakMemoryBytes();
+            }
+        std::fclose(f);
+    }
+    return PeakMemoryBytes();
 }
 
 void JsonLine::Key(const char* key)

@@ -15,6 +15,11 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start);
 
 // The process's peak resident memory so far, in bytes.
 uint64_t PeakMemoryBytes();
+// Starts the peak over from the memory resident now (Linux: /proc/self/clear_refs), so that
+// RecentPeakMemoryBytes gives the peak of what runs after it; false when the system cannot,
+// and RecentPeakMemoryBytes then gives the process's peak.
+bool ResetPeakMemory();
+uint64_t RecentPeakMemoryBytes();
 
 // Builds one JSON object, member by member: Add("n", 3).Begin("ms").Add("open", 1.5).End().
 class JsonLine

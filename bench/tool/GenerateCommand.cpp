@@ -1,8 +1,9 @@
 // quarnel-bench generate [--reduce] [--merge] IN [OUT]: reads a diagram file (or a text
 // dataset, by its .lst extension), runs Generate with the diagram's settings (--reduce and
 // --merge switch relation reduction and merging on for the run) and prints the counts after
-// the layout, the crossings of the chosen pass and the time of every stage; with OUT the
-// result is saved.
+// the layout, the crossings of the chosen pass, the process's peak memory at the end of
+// Generate (in all and per bend node) and the time of every stage; with OUT the result is
+// saved (and the peak with the saving given too).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,8 @@ int GenerateCommand(int argc, char** argv)
     QN_StageTimes times;
     doc.Generate(&times);
     QN_Defaults().m_bImport = bImport;
+    // The whole process's peak up to the end of Generate (reading included), and per bend node.
+    const uint64_t nPeakGenerate = PeakMemoryBytes();
 
     uint64_t crossings = 0;
     for (int level = 0; level < doc.m_nLevels; ++level)
@@ -110,6 +113,14 @@ int GenerateCommand(int argc, char** argv)
     if (bDataset)
         json.Add("import_messages", nImportMessages);
     json.Add("crossings", static_cast<int64_t>(crossings));
+    json.Add("peak_MB", static_cast<double>(nPeakGenerate) / 1e6);
+    size_t nBendNodes = 0;
+    for (const QNCObject* p : doc.m_lstNodes)
+        nBendNodes += dynamic_cast<const QNCDummy*>(p) != nullptr;
+    if (nBendNodes > 0)
+        json.Add("peak_B_per_bend_node", static_cast<double>(nPeakGenerate) / static_cast<double>(nBendNodes));
+    if (out)
+        json.Add("peak_MB_with_save", static_cast<double>(PeakMemoryBytes()) / 1e6);
     json.Begin("ms");
     json.Add(bDataset ? "import" : "open", msRead);
     for (const auto& [stage, ms] : times.Stages())

@@ -18,8 +18,8 @@ namespace {
 
 constexpr unsigned IDS_SAME_LEVEL_NOT_NEIGHBOURS = 40025;
 
-template <class T>
-bool EraseFirst(std::vector<T*>& v, const T* p)
+template <class V, class T>
+bool EraseFirst(V& v, const T* p)
 {
     auto it = std::find(v.begin(), v.end(), p);
     if (it == v.end())
@@ -210,7 +210,9 @@ namespace {
 class LayoutPathBuilder
 {
 public:
-    explicit LayoutPathBuilder(CQuarnelDoc& doc) : m_doc(doc) {}
+    // The builder enters its new elements into the element map itself, a batch at a time
+    // (the document leaves the map alone meanwhile).
+    LayoutPathBuilder(CQuarnelDoc& doc, QN_ElementMap& map) : m_doc(doc), m_map(map) {}
 
     // False when the paths cannot be made on rows, or when, without bOnRows, there are too few
     // bend nodes for the rows to pay: walking along a level costs about its width for each
@@ -236,7 +238,7 @@ public:
                                                     [](const QN_LevelRange& range) { return !range.IsEmpty(); });
         if (!bOnRows && nBendNodes <= 16 * static_cast<size_t>(nLevelsWithNodes))
             return false;
-        if (!m_rows.Build(m_doc))
+        if (!m_rows.Build(m_doc, nBendNodes))
             return false;
         m_doc.ReserveElements(nElements);
         return true;
@@ -253,21 +255,43 @@ public:
     {
         struct Event
         {
-            size_t relation;
             QNCObject* pNode;  // a bend node to place, or the lower stratum whose column the relation takes
+            uint32_t relation;
             bool bColumn;
         };
-        std::vector<std::vector<Event>> events(static_cast<size_t>(m_doc.m_nLevels));
-        std::vector<int64_t> columns;
+        // A relation has one event on every level below its upper stratum down to its lower
+        // one: the events of all levels in one array, level by level, each level's in
+        // relation order.
+        const size_t nLevels = static_cast<size_t>(m_doc.m_nLevels);
+        std::vector<int64_t> change(nLevels + 1, 0);  // how a level's count differs from the one's above
+        size_t nRelations = 0;
+        for (const QNCStratum* s : strata)
+            for (QNCRelation* pRelation : s->m_aOutRelations) {
+                if (!pRelation->m_pFrom || !pRelation->m_pTo)
+                    continue;
+                auto [U, W] = UpperAndLower(pRelation);
+                ++change[static_cast<size_t>(U->m_nLevel) + 1];
+                --change[static_cast<size_t>(W->m_nLevel) + 1];
+                ++nRelations;
+            }
+        std::vector<size_t> start(nLevels + 1, 0);  // where each level's events begin
+        int64_t nCount = 0;
+        for (size_t L = 0; L < nLevels; ++L) {
+            nCount += change[L];
+            start[L + 1] = start[L] + static_cast<size_t>(nCount);
+        }
+        const size_t nEvents = start[nLevels];
+        std::vector<Event> events(nEvents);
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        std::vector<int32_t> columns(nRelations);
+        uint32_t k = 0;
         for (QNCStratum* s : strata)
             for (size_t i = 0; i < s->m_aOutRelations.size(); ++i) {
                 QNCRelation* pRelation = s->m_aOutRelations[i];
                 if (!pRelation->m_pFrom || !pRelation->m_pTo)
                     continue;
                 auto [U, W] = UpperAndLower(pRelation);
-                const size_t k = columns.size();
-                columns.push_back(0);
-                events[W->m_nLevel].push_back({k, W, true});
+                events[next[W->m_nLevel]++] = {W, k, true};
                 // The path's arrays take their final size at once; a bend node has 2 segments.
                 const size_t nSegments = static_cast<size_t>(W->m_nLevel - U->m_nLevel);
                 pRelation->m_aSubRelations.reserve(nSegments);
@@ -277,20 +301,23 @@ public:
                     QNCObject* N = W;
                     if (nLevel < W->m_nLevel) {
                         auto* pDummy = new QNCDummy(nLevel, 0);
+                        AddNew(pDummy);
                         pDummy->m_aSubRelations.reserve(2);
-                        events[nLevel].push_back({k, pDummy, false});
+                        events[next[nLevel]++] = {pDummy, k, false};
                         N = pDummy;
                     }
                     Segment(pRelation, P, N);
                     P = N;
                 }
+                ++k;
             }
-        for (size_t nLevel = events.size(); nLevel-- > 0;)
-            for (const Event& e : events[nLevel]) {
-                if (e.bColumn)
-                    columns[e.relation] = static_cast<int>(Position(e.pNode)) + e.pNode->GetWidth() / 2;
+        for (size_t nLevel = nLevels; nLevel-- > 0;)
+            for (size_t e = start[nLevel]; e < start[nLevel + 1]; ++e) {
+                const Event& event = events[e];
+                if (event.bColumn)
+                    columns[event.relation] = static_cast<int32_t>(Position(event.pNode)) + event.pNode->GetWidth() / 2;
                 else
-                    Place(e.pNode, static_cast<int32_t>(nLevel), static_cast<int32_t>(columns[e.relation]));
+                    Place(static_cast<QNCDummy*>(event.pNode), static_cast<int32_t>(nLevel), columns[event.relation]);
             }
     }
 
@@ -335,7 +362,11 @@ public:
         Segment(pRelation, D, pRelation->m_pTo);
     }
 
-    void Finish() { m_rows.WriteBack(m_doc); }
+    void Finish()
+    {
+        m_rows.WriteBack(m_doc);
+        FlushNew();
+    }
 
 private:
     int64_t Position(const QNCObject* p) const { return m_rows.Position(m_rows.HandleOf(p)); }
@@ -352,17 +383,19 @@ private:
     QNCDummy* NewDummy(int32_t nLevel, int32_t nPosition)
     {
         auto* pDummy = new QNCDummy(nLevel, nPosition);
+        AddNew(pDummy);
         Place(pDummy, nLevel, nPosition);
         return pDummy;
     }
 
     // Places a new bend node as InsertNode places it; the extent keeps 50 free cells after it.
-    void Place(QNCObject* pDummy, int32_t nLevel, int32_t nPosition)
+    // The bend node itself is not read or written here (a bend node has no width): its
+    // position waits in the row until Finish writes every position.
+    void Place(QNCDummy* pDummy, int32_t nLevel, int32_t nPosition)
     {
-        const int64_t q = m_rows.Insert(m_rows.Add(pDummy), nLevel, nPosition);
-        pDummy->m_nPosition = static_cast<int32_t>(q);
-        if (m_doc.m_nWidth < pDummy->m_nPosition + 50)
-            m_doc.m_nWidth = pDummy->m_nPosition + 50;
+        const int64_t q = m_rows.Insert(m_rows.Add(pDummy, 0), nLevel, nPosition);
+        if (m_doc.m_nWidth < q + 50)
+            m_doc.m_nWidth = static_cast<int32_t>(q + 50);
     }
 
     // The next segment of the path, from P down (or across) to N, linked as AddSegment,
@@ -371,6 +404,7 @@ private:
     {
         auto* pSub = new QNCSubRelation(P, N);
         m_doc.SubRelationListAdd(pSub);
+        AddNew(pSub);
         pSub->m_aRelations.push_back(pRelation);
         pRelation->m_aSubRelations.push_back(pSub);
         auto* pUpperDummy = DynamicDowncast<QNCDummy>(P);
@@ -383,8 +417,25 @@ private:
             pLowerDummy->m_aSubRelations.push_back(pSub);
     }
 
+    // A new element for the map; a full batch goes in.
+    template <class T>
+    void AddNew(T* p)
+    {
+        m_aNew.push_back({p->GetElementId(), p});
+        if (m_aNew.size() >= kBatch)
+            FlushNew();
+    }
+    void FlushNew()
+    {
+        m_map.InsertMany(m_aNew);
+        m_aNew.clear();
+    }
+    static constexpr size_t kBatch = size_t(1) << 18;
+
     CQuarnelDoc& m_doc;
+    QN_ElementMap& m_map;
     QN_LevelRows m_rows;
+    std::vector<QN_ElementMap::Entry> m_aNew;
     bool m_bLevelsApart = true;
 };
 
@@ -393,8 +444,16 @@ private:
 void CQuarnelDoc::FillLayoutPaths(const std::vector<QNCStratum*>& strata, bool bOnRows)
 {
     if (!m_bRecordUndo && !m_bAutoRecalcTracks) {
-        LayoutPathBuilder builder(*this);
+        LayoutPathBuilder builder(*this, m_mapElements);
         if (builder.Start(strata, bOnRows)) {
+            // The builder enters the elements it makes into the map itself.
+            struct DeferMap
+            {
+                bool& flag;
+                const bool bWas;
+                explicit DeferMap(bool& f) : flag(f), bWas(f) { flag = true; }
+                ~DeferMap() { flag = bWas; }
+            } defer(m_bDeferElementMap);
             if (builder.LevelsApart())
                 builder.FillApart(strata);
             else

@@ -25,8 +25,8 @@ bool DoesAdd(int nMode, int nFlags, int nAdd, int nRemove)
     return (nMode == QN_EXEC_REDO && (nFlags & nAdd)) || (nMode == QN_EXEC_UNDO && (nFlags & nRemove));
 }
 
-template <class T, class E>
-bool RemoveFirst(std::vector<T*>& v, E* p)
+template <class V, class E>
+bool RemoveFirst(V& v, E* p)
 {
     auto it = std::find(v.begin(), v.end(), p);
     if (it == v.end())

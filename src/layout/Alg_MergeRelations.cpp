@@ -23,21 +23,21 @@ enum : unsigned
     IDS_SPLIT_EARLIER = 2218,
 };
 
-template <class T>
-bool Contains(const std::vector<T*>& v, const T* p)
+template <class V, class T>
+bool Contains(const V& v, const T* p)
 {
     return std::find(v.begin(), v.end(), p) != v.end();
 }
 
-template <class T>
-void AddOnce(std::vector<T*>& v, T* p)
+template <class V, class T>
+void AddOnce(V& v, T* p)
 {
     if (!Contains(v, p))
         v.push_back(p);
 }
 
-template <class T>
-bool RemoveFrom(std::vector<T*>& v, const T* p)
+template <class V, class T>
+bool RemoveFrom(V& v, const T* p)
 {
     auto it = std::find(v.begin(), v.end(), p);
     if (it == v.end())

@@ -7,8 +7,26 @@
 
 #include "model/Elements.h"
 
-inline const QNCStratum* QN_AsStratum(const QNCObject* p) { return dynamic_cast<const QNCStratum*>(p); }
-inline const QNCDummy* QN_AsDummy(const QNCObject* p) { return dynamic_cast<const QNCDummy*>(p); }
+// The type tests of the layout's inner loops: the class record of the node's own class is
+// compared first (one virtual call), the general cast only for a class derived further.
+inline const QNCStratum* QN_AsStratum(const QNCObject* p)
+{
+    const CRuntimeClass* c = p->GetRuntimeClass();
+    if (c == RUNTIME_CLASS(QNCStratum) || c == RUNTIME_CLASS(QNCComposite))
+        return static_cast<const QNCStratum*>(p);
+    if (c == RUNTIME_CLASS(QNCDummy) || c == RUNTIME_CLASS(QNCObject))
+        return nullptr;
+    return dynamic_cast<const QNCStratum*>(p);
+}
+inline const QNCDummy* QN_AsDummy(const QNCObject* p)
+{
+    const CRuntimeClass* c = p->GetRuntimeClass();
+    if (c == RUNTIME_CLASS(QNCDummy))
+        return static_cast<const QNCDummy*>(p);
+    if (c == RUNTIME_CLASS(QNCStratum) || c == RUNTIME_CLASS(QNCComposite) || c == RUNTIME_CLASS(QNCObject))
+        return nullptr;
+    return dynamic_cast<const QNCDummy*>(p);
+}
 
 // Calls fn(neighbour) for every neighbour of the node, whatever its level.
 template <class F>

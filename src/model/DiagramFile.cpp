@@ -138,8 +138,8 @@ void CheckExtent(const CQuarnelDoc& doc, const CArchive& ar)
 
 // Puts an element into its list through the document's helper; an element that already has
 // a list position stands in the file twice.
-template <class T, class Insert>
-void Enter(T* p, std::optional<typename std::list<T*>::iterator>& pos, Insert insert, const CArchive& ar)
+template <class T, class Pos, class Insert>
+void Enter(T* p, const Pos& pos, Insert insert, const CArchive& ar)
 {
     if (pos)
         Inconsistent(ar);
@@ -363,8 +363,8 @@ private:
 // ----- current layout -----
 
 // Writes a list's references, fetching the writer's map entries a few elements ahead.
-template <class T>
-void WriteList(CArchive& ar, const std::list<T*>& list)
+template <class T, class A>
+void WriteList(CArchive& ar, const std::list<T*, A>& list)
 {
     ar.WriteCount(static_cast<uint32_t>(list.size()));
     auto ahead = list.begin();

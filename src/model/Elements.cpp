@@ -16,6 +16,10 @@ IMPLEMENT_SERIAL(QNCRelation, CObject, 1)
 IMPLEMENT_SERIAL(QNCSubRelation, CObject, 2)
 IMPLEMENT_SERIAL(QNCConRelation, CObject, 2)
 
+// The element pool hands out 8-byte aligned memory.
+static_assert(alignof(QNCStratum) <= 8 && alignof(QNCComposite) <= 8 && alignof(QNCDummy) <= 8 &&
+              alignof(QNCRelation) <= 8 && alignof(QNCSubRelation) <= 8 && alignof(QNCConRelation) <= 8);
+
 uint64_t QN_ElementId::Next()
 {
     static std::atomic<uint64_t> next{1};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/QNCObject.h"
+#include "model/QN_RefArray.h"
 
 class QNCDummy : public QNCObject
 {
@@ -13,5 +14,5 @@ public:
     void Serialize(CArchive& ar) override;
     void ComputeWeight(CQuarnelDoc* pDoc, uint32_t nFlags, uint32_t n) override;
 
-    std::vector<QNCSubRelation*> m_aSubRelations;
+    QN_RefArray<QNCSubRelation*> m_aSubRelations;
 };

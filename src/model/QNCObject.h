@@ -16,14 +16,56 @@ class QNCSubRelation;
 class QNCConRelation;
 class QNCStratum;
 
-using QNNodeList = std::list<QNCObject*>;
+// The node and segment lists hold an entry per element; their entries come from the element
+// pool.
+using QNNodeList = std::list<QNCObject*, QN_PoolAllocator<QNCObject*>>;
 using QNNodePos = QNNodeList::iterator;
 using QNRelationList = std::list<QNCRelation*>;
 using QNRelationPos = QNRelationList::iterator;
-using QNSubRelationList = std::list<QNCSubRelation*>;
+using QNSubRelationList = std::list<QNCSubRelation*, QN_PoolAllocator<QNCSubRelation*>>;
 using QNSubRelationPos = QNSubRelationList::iterator;
 using QNConGroupList = std::list<QNCConRelation*>;
 using QNConGroupPos = QNConGroupList::iterator;
+
+// An element's entry in its list, or none while the element is outside the list: the
+// interface of std::optional of a list position in the space of the position alone (a list
+// position is never the value-initialized one, which stands for none).
+template <class It>
+class QN_ListPos
+{
+public:
+    QN_ListPos() = default;
+    QN_ListPos(std::nullopt_t) {}
+    QN_ListPos(It it) : m_it(it) {}
+    QN_ListPos& operator=(std::nullopt_t)
+    {
+        m_it = It();
+        return *this;
+    }
+    QN_ListPos& operator=(It it)
+    {
+        m_it = it;
+        return *this;
+    }
+
+    bool has_value() const { return m_it != It(); }
+    explicit operator bool() const { return has_value(); }
+    It& operator*() { return m_it; }
+    const It& operator*() const { return m_it; }
+    It* operator->() { return &m_it; }
+    const It* operator->() const { return &m_it; }
+    const It& value() const
+    {
+        if (!has_value())
+            throw std::bad_optional_access();
+        return m_it;
+    }
+    void reset() { m_it = It(); }
+    operator std::optional<It>() const { return has_value() ? std::optional<It>(m_it) : std::nullopt; }
+
+private:
+    It m_it{};
+};
 
 // Node flags.
 enum : int32_t
@@ -52,7 +94,7 @@ public:
     int32_t m_nLevel;
     int32_t m_nPosition;
     int32_t m_nFlags;
-    std::optional<QNNodePos> m_posNode;
+    QN_ListPos<QNNodePos> m_posNode;
     std::vector<uint32_t> m_aScratch;
     float m_fAngle;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/QNCObject.h"
+#include "model/QN_RefArray.h"
 
 // A level and a centre column: the end of a segment as track assignment sees it.
 struct QN_LevelPoint
@@ -34,8 +35,8 @@ public:
 
     QNCObject* m_pEndA = nullptr;
     QNCObject* m_pEndB = nullptr;
-    std::vector<QNCRelation*> m_aRelations;
-    std::optional<QNSubRelationPos> m_posSubRelation;
+    QN_RefArray<QNCRelation*> m_aRelations;
+    QN_ListPos<QNSubRelationPos> m_posSubRelation;
     int32_t m_nTrack = 0;
     const QN_TrackEntry* m_pTrackNode = nullptr;
     // Stamped by the document when the segment joins its list (always at the tail), so that

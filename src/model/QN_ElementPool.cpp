@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kGranule = 16;
+constexpr size_t kGranule = 8;  // the elements need no more alignment than 8 (Elements.cpp checks)
 constexpr size_t kLargest = 512;  // larger objects come from the system
 constexpr size_t kBlockBytes = size_t(1) << 18;
 

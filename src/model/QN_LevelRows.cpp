@@ -4,12 +4,13 @@
 
 #include "model/CQuarnelDoc.h"
 
-bool QN_LevelRows::Build(const CQuarnelDoc& doc)
+bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
 {
     m_nodes.clear();
+    m_nOld = 0;
     m_handles.clear();
     m_roots.assign(static_cast<size_t>(std::max(doc.m_nLevels, 0)), -1);
-    m_nodes.reserve(doc.m_lstNodes.size());
+    m_nodes.reserve(doc.m_lstNodes.size() + nToAdd);
     m_handles.reserve(doc.m_lstNodes.size());
     const QNCObject* pPrevious = nullptr;
     for (QNCObject* p : doc.m_lstNodes) {
@@ -23,27 +24,29 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc)
         const int64_t nGap = bSameLevel ? int64_t(p->m_nPosition) - pPrevious->m_nPosition - pPrevious->GetWidth() - 1 : 0;
         if (nGap < 0)
             return false;
+        const int64_t nStep = int64_t(p->m_nPosition) - nPreviousPosition;
+        if (nStep > INT32_MAX || nGap > INT32_MAX)
+            return false;
         const int h = Add(p);
-        m_nodes[h].bAdded = false;
         m_handles.emplace(p, h);
-        m_nodes[h].step = p->m_nPosition - nPreviousPosition;
-        m_nodes[h].gap = nGap;
+        m_nodes[h].step = static_cast<int32_t>(nStep);
+        m_nodes[h].gap = static_cast<int32_t>(nGap);
         Pull(h);
         int& root = m_roots[p->m_nLevel];
         root = Merge(root, h);
         m_nodes[root].parent = -1;
         pPrevious = p;
     }
+    m_nOld = static_cast<int>(m_nodes.size());
     return true;
 }
 
-int QN_LevelRows::Add(QNCObject* pNode)
+int QN_LevelRows::Add(QNCObject* pNode, int32_t nWidth)
 {
     Node n{};
     n.pObject = pNode;
     n.priority = m_priorities.Next();
-    n.width = pNode->GetWidth();
-    n.bAdded = true;
+    n.width = nWidth;
     m_nodes.push_back(n);
     return static_cast<int>(m_nodes.size()) - 1;
 }
@@ -92,8 +95,22 @@ int QN_LevelRows::Rightmost(int t) const
 
 void QN_LevelRows::Repull(int t)
 {
-    for (; t >= 0; t = m_nodes[t].parent)
-        Pull(t);
+    // The tree's shape is settled here: only the sums and largest gaps change on the way up.
+    for (; t >= 0; t = m_nodes[t].parent) {
+        Node& n = m_nodes[t];
+        int64_t sum = n.step;
+        int32_t maxGap = n.gap;
+        if (n.left >= 0) {
+            sum += m_nodes[n.left].sum;
+            maxGap = std::max(maxGap, m_nodes[n.left].maxGap);
+        }
+        if (n.right >= 0) {
+            sum += m_nodes[n.right].sum;
+            maxGap = std::max(maxGap, m_nodes[n.right].maxGap);
+        }
+        n.sum = sum;
+        n.maxGap = maxGap;
+    }
 }
 
 int QN_LevelRows::FirstGapIn(int t) const
@@ -172,8 +189,8 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
     const int64_t q = d >= p ? d + 1 : p;
     Node& n = m_nodes[h];
     n.left = n.right = n.parent = -1;
-    n.step = q - nB;
-    n.gap = B >= 0 ? q - d - 1 : 0;
+    n.step = static_cast<int32_t>(q - nB);
+    n.gap = B >= 0 ? static_cast<int32_t>(q - d - 1) : 0;
     Pull(h);
 
     if (R >= 0) {
@@ -186,7 +203,7 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
             r.step = n.width + 1;
             r.gap = 0;
         } else {
-            r.step = nR - q;
+            r.step = static_cast<int32_t>(nR - q);
             r.gap = r.step - n.width - 1;
         }
         Repull(R);
@@ -194,7 +211,7 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
         // much of it as it can, and what is left goes on to the next gap.
         for (int g = R; nPush > 0 && (g = FirstGapAfter(g)) >= 0;) {
             Node& m = m_nodes[g];
-            const int64_t nTaken = std::min(m.gap, nPush);
+            const int32_t nTaken = static_cast<int32_t>(std::min<int64_t>(m.gap, nPush));
             m.gap -= nTaken;
             m.step -= nTaken;
             nPush -= nTaken;
@@ -221,7 +238,7 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
 
 int64_t QN_LevelRows::Position(int h) const
 {
-    int64_t s = m_nodes[h].step + Sum(m_nodes[h].left);
+    int64_t s = int64_t(m_nodes[h].step) + Sum(m_nodes[h].left);
     for (int x = h, p = m_nodes[h].parent; p >= 0; x = p, p = m_nodes[p].parent)
         if (m_nodes[p].right == x)
             s += m_nodes[p].step + Sum(m_nodes[p].left);
@@ -241,11 +258,14 @@ int QN_LevelRows::Next(int h) const
 void QN_LevelRows::WriteBack(CQuarnelDoc& doc) const
 {
     // The nodes already in the list keep their order; every added node goes in before the
-    // first old node that follows it in row order.
+    // first old node that follows it in row order. A row's nodes are listed first, so that
+    // their elements, scattered, can be asked for a few nodes before they are written.
+    constexpr size_t kAhead = 8;
     auto cursor = doc.m_lstNodes.begin();
     std::vector<int> path;  // the nodes whose left subtree the in-order walk is in
+    std::vector<int> row;
     for (int root : m_roots) {
-        int64_t nPosition = 0;
+        row.clear();
         for (int t = root; t >= 0 || !path.empty();) {
             if (t >= 0) {
                 path.push_back(t);
@@ -255,10 +275,18 @@ void QN_LevelRows::WriteBack(CQuarnelDoc& doc) const
             const int h = path.back();
             path.pop_back();
             t = m_nodes[h].right;
-            const Node& n = m_nodes[h];
+            row.push_back(h);
+        }
+        for (size_t k = 0; k < std::min(kAhead, row.size()); ++k)
+            __builtin_prefetch(m_nodes[row[k]].pObject, 1);
+        int64_t nPosition = 0;
+        for (size_t k = 0; k < row.size(); ++k) {
+            if (k + kAhead < row.size())
+                __builtin_prefetch(m_nodes[row[k + kAhead]].pObject, 1);
+            const Node& n = m_nodes[row[k]];
             nPosition += n.step;
             n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
-            if (n.bAdded)
+            if (Added(row[k]))
                 doc.NodeListInsert(cursor, n.pObject);
             else
                 ++cursor;

@@ -11,24 +11,28 @@
 // the gaps that follow, the nearest first, found through each subtree's largest gap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "model/QNCObject.h"
 #include "model/QN_Treap.h"
 
 class CQuarnelDoc;
-class QNCObject;
 
 class QN_LevelRows
 {
 public:
     // The rows of the document's node list. False (and no rows) when a row cannot be placed
     // this way: a node list not ordered by level and position, nodes closer than the spacing,
-    // a node outside the levels, or a node that may not be pushed right or is chained.
-    bool Build(const CQuarnelDoc& doc);
+    // a node outside the levels, or a node that may not be pushed right or is chained. Room
+    // is made at once for nToAdd nodes to be added.
+    bool Build(const CQuarnelDoc& doc, size_t nToAdd = 0);
 
-    int Add(QNCObject* pNode);  // a handle for a node not yet in a row
+    int Add(QNCObject* pNode) { return Add(pNode, pNode->GetWidth()); }  // a handle for a node not yet in a row
+    // The same for a node whose width the caller knows, without reading the node.
+    int Add(QNCObject* pNode, int32_t nWidth);
     // The handle of a node of the node list at Build; -1 for another node.
     int HandleOf(const QNCObject* pNode) const;
     // Places the node of the handle on the level at the position asked for, as InsertNode
@@ -44,19 +48,24 @@ public:
     void WriteBack(CQuarnelDoc& doc) const;
 
 private:
-    // One cache line per node, the fields a descent reads first.
-    struct alignas(64) Node
+    // 48 bytes a node, the fields a descent reads first. Steps and gaps are differences of
+    // positions, which are 32-bit; sums of steps are kept in 64 bits.
+    struct alignas(16) Node
     {
         int64_t sum;  // the steps of the subtree
-        int64_t step;
+        int32_t step;
+        int32_t gap;
+        int32_t maxGap;  // the largest gap of the subtree
         int left = -1, right = -1, parent = -1;
         uint32_t priority;
-        int64_t gap;
-        int64_t maxGap;  // the largest gap of the subtree
-        QNCObject* pObject;
         int32_t width;
-        bool bAdded;
+        QNCObject* pObject;
     };
+    static_assert(sizeof(Node) == 48);
+
+    // Whether the node of the handle was added after Build (the node list's own nodes come
+    // first).
+    bool Added(int h) const { return h >= m_nOld; }
 
     void Pull(int t);
     int Merge(int a, int b);
@@ -69,9 +78,10 @@ private:
     int Rightmost(int t) const;
     void Repull(int t);
     int64_t Sum(int t) const { return t < 0 ? 0 : m_nodes[t].sum; }
-    int64_t MaxGap(int t) const { return t < 0 ? 0 : m_nodes[t].maxGap; }
+    int32_t MaxGap(int t) const { return t < 0 ? 0 : m_nodes[t].maxGap; }
 
     std::vector<Node> m_nodes;
+    int m_nOld = 0;  // the nodes of the node list at Build
     std::vector<int> m_roots;  // per level, -1 when empty
     std::unordered_map<const QNCObject*, int> m_handles;
     QN_TreapPriorities m_priorities;

@@ -119,3 +119,27 @@ TEST(Elements, SubRelationEndPointsAndClassRecords)
     EXPECT_EQ(RUNTIME_CLASS(QNCSubRelation)->m_wSchema, 2);
     EXPECT_NE(s.GetElementId(), d.GetElementId());
 }
+
+TEST(Elements, ListPositionIsNoneOutsideTheListAndTheEntryInside)
+{
+    QNNodeList list;
+    QNCDummy d(2, 5);
+    EXPECT_FALSE(d.m_posNode.has_value());
+    EXPECT_FALSE(static_cast<bool>(d.m_posNode));
+    // The first entry of a list and its end are positions like any other.
+    d.m_posNode = list.insert(list.end(), &d);
+    ASSERT_TRUE(d.m_posNode);
+    EXPECT_EQ(*d.m_posNode, list.begin());
+    EXPECT_EQ(**d.m_posNode, &d);
+    const std::optional<QNNodePos> copy = d.m_posNode;
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(*copy, list.begin());
+    d.m_posNode = list.end();
+    EXPECT_TRUE(d.m_posNode.has_value());
+    d.m_posNode.reset();
+    EXPECT_FALSE(d.m_posNode);
+    EXPECT_FALSE(static_cast<std::optional<QNNodePos>>(d.m_posNode).has_value());
+    EXPECT_THROW(d.m_posNode.value(), std::bad_optional_access);
+    d.m_posNode = std::nullopt;
+    EXPECT_FALSE(d.m_posNode.has_value());
+}

@@ -12,6 +12,7 @@
 #include "model/CObject.h"
 #include "model/QN_ElementMap.h"
 #include "model/QN_OrderList.h"
+#include "model/QN_RefArray.h"
 
 TEST(ElementMap, RandomInsertsAndErasesAgreeWithAStandardMap)
 {
@@ -23,6 +24,10 @@ TEST(ElementMap, RandomInsertsAndErasesAgreeWithAStandardMap)
         std::unordered_map<uint64_t, CObject*> expected;
         // Few distinct ids so that probe runs collide, are erased from the middle and wrap.
         const uint64_t nIds = round % 2 ? 40 : 5000;
+        // Half the rounds on an array reserved to a size that is no power of two, which then
+        // also grows from there.
+        if (round % 4 >= 2)
+            map.Reserve(nIds / 3 + 1);
         for (int step = 0; step < 20000; ++step) {
             const uint64_t id = 1 + random() % nIds;
             if (random() % 3 == 0) {
@@ -43,6 +48,102 @@ TEST(ElementMap, RandomInsertsAndErasesAgreeWithAStandardMap)
         for (const auto& [id, p] : expected)
             ASSERT_EQ(map.Find(id), p);
         EXPECT_EQ(map.Find(0), nullptr);
+    }
+}
+
+TEST(ElementMap, BatchInsertsAgreeWithSingleOnes)
+{
+    std::mt19937_64 random(3);
+    auto element = [](uint64_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x10000 + 16 * k)); };
+    // Batches into an empty map, onto entries already there (some ids again, with another
+    // element), and large enough to need several sorting passes and growth.
+    for (const size_t nBatch : {size_t(1), size_t(300), size_t(5000), size_t(70000)}) {
+        QN_ElementMap map;
+        std::unordered_map<uint64_t, CObject*> expected;
+        for (int i = 0; i < 1000; ++i) {
+            const uint64_t id = 1 + random() % 200000;
+            map.Insert(id, element(i));
+            expected[id] = element(i);
+        }
+        for (int round = 0; round < 3; ++round) {
+            std::vector<QN_ElementMap::Entry> batch;
+            for (size_t i = 0; i < nBatch; ++i) {
+                const uint64_t id = 1 + random() % 200000;
+                batch.push_back({id, element(random() % 64)});
+            }
+            // Equal ids within a batch: the later entry is the one that stays.
+            std::unordered_map<uint64_t, CObject*> last;
+            for (const auto& e : batch)
+                last[e.id] = e.p;
+            for (const auto& [id, p] : last)
+                expected[id] = p;
+            map.InsertMany(batch);
+            ASSERT_EQ(map.Size(), expected.size()) << nBatch;
+            for (const auto& [id, p] : expected)
+                ASSERT_EQ(map.Find(id), p) << nBatch;
+        }
+    }
+}
+
+TEST(ElementMap, AReservedMapTakesMoreEntriesBeforeItGrows)
+{
+    // After a batch has filled what was reserved for it, the next few insertions (an edit
+    // after Generate) must not rebuild the whole array.
+    auto element = [](uint64_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x10000 + 16 * k)); };
+    QN_ElementMap map;
+    map.Reserve(30000);
+    const size_t nCapacity = map.Capacity();
+    for (uint64_t id = 1; id <= 30000 + 3000; ++id)
+        map.Insert(id, element(id % 64));
+    EXPECT_EQ(map.Capacity(), nCapacity);
+    for (uint64_t id = 1; id <= 33000; id += 997)
+        ASSERT_EQ(map.Find(id), element(id % 64));
+}
+
+TEST(RefArray, RandomEditsAgreeWithAStandardVector)
+{
+    std::mt19937 random(5);
+    auto ref = [](uint32_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x1000 + 16 * k)); };
+    for (int round = 0; round < 200; ++round) {
+        QN_RefArray<CObject*> a;
+        std::vector<CObject*> v;
+        // Mostly short arrays, so that they move between the inline entries and the heap.
+        const uint32_t nLimit = round % 4 == 0 ? 40 : 4;
+        for (int step = 0; step < 60; ++step) {
+            const uint32_t op = random() % 8;
+            if ((op <= 2 && v.size() < nLimit) || v.empty()) {
+                a.push_back(ref(step));
+                v.push_back(ref(step));
+            } else if (op == 3) {
+                const size_t at = random() % v.size();
+                a.erase(a.begin() + at);
+                v.erase(v.begin() + static_cast<std::ptrdiff_t>(at));
+            } else if (op == 4 && v.size() < nLimit) {
+                const size_t at = random() % (v.size() + 1);
+                a.insert(a.begin() + at, ref(100 + step));
+                v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), ref(100 + step));
+            } else if (op == 5) {
+                QN_RefArray<CObject*> copy(a);
+                QN_RefArray<CObject*> moved(std::move(copy));
+                ASSERT_TRUE(copy.empty());
+                a = moved;
+            } else if (op == 6) {
+                QN_RefArray<CObject*> other;
+                other = std::move(a);
+                ASSERT_TRUE(a.empty());
+                a = std::move(other);
+                a.reserve(random() % 8);
+            } else {
+                a.pop_back();
+                v.pop_back();
+            }
+            ASSERT_EQ(a.size(), v.size()) << "round " << round << " step " << step;
+            ASSERT_TRUE(a == v) << "round " << round << " step " << step;
+        }
+        a = {ref(1), ref(2), ref(3)};
+        EXPECT_EQ(static_cast<std::vector<CObject*>>(a), (std::vector<CObject*>{ref(1), ref(2), ref(3)}));
+        a.clear();
+        EXPECT_TRUE(a.empty());
     }
 }
 
