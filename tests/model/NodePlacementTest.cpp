@@ -229,7 +229,8 @@ TEST_F(Placement, RebuildingTheTouchedLevelsGivesTheFullRebuild)
     EXPECT_EQ(*doc.m_aLevelIndex[2].first, *b->m_posNode);
     EXPECT_EQ(*doc.m_aLevelIndex[2].last, *d->m_posNode);
     EXPECT_EQ(*doc.m_aLevelIndex[4].first, *e->m_posNode);
-    EXPECT_EQ(doc.m_aLevelIndex[0].first, a->m_posNode);
+    ASSERT_TRUE(doc.m_aLevelIndex[0].first);
+    EXPECT_EQ(*doc.m_aLevelIndex[0].first, *a->m_posNode);
     // An entry naming a node of another level is no place to start from: the whole index is
     // rebuilt.
     doc.m_aLevelIndex[1] = {b->m_posNode, b->m_posNode};
