@@ -2,9 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QToolBar>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +10,7 @@
 #include "app/CMainStatusBar.h"
 #include "app/CQuarnelApp.h"
 #include "framework/QN_FontDialog.h"
+#include "framework/QN_ScreenFit.h"
 #include "app/ToolbarImages.h"
 #include "framework/CToolBar.h"
 #include "framework/CView.h"
@@ -73,23 +72,13 @@ int CMainFrame::OnCreate()
 
     m_placement = LoadPlacement();
     const CRect& r = m_placement.rcNormal;
-    // The stored or default rectangle is fitted to the screen it is on: at scale 2 the default
-    // 800 x 600 is larger than many screens, and a stored one may come from a larger screen.
-    QRect rect(r.left, r.top, r.Width(), r.Height());
-    QScreen* screen = QGuiApplication::screenAt(rect.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        // The window manager's frame is not known before the window shows: a caption's height
-        // above and a border's width on the other sides is room enough.
-        const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-        rect = FitToArea(rect, screen->availableGeometry(), QMargins(border, caption, border, border));
-    }
     // The stored corner is the frame's (the caption's top-left), as it is on the desktop the
-    // settings come from; the size is the window's own.
-    resize(rect.size());
-    move(rect.topLeft());
+    // settings come from; the size is the window's own. The stored or default rectangle is
+    // fitted to the screen it is on: at scale 2 the default 800 x 600 is larger than many
+    // screens, and a stored one may come from a larger screen.
+    resize(r.Width(), r.Height());
+    move(r.left, r.top);
+    QN_FitToScreen(this);
     if (CWinApp* app = AfxGetApp())
         app->m_nCmdShow = ShowStateOf(m_placement);
 
@@ -165,15 +154,6 @@ void CMainFrame::SavePlacement(const CFramePlacement& placement)
     app->WriteProfileString(layout, S(IDS_VALUE_FRAME_POS), FormatFramePos(placement.rcNormal));
     app->WriteProfileInt(layout, S(IDS_VALUE_FRAME_ICONIC), placement.bIconic ? 1 : 0);
     app->WriteProfileInt(layout, S(IDS_VALUE_FRAME_MAXIMIZED), placement.bMaximized ? 1 : 0);
-}
-
-QRect CMainFrame::FitToArea(const QRect& rect, const QRect& area, const QMargins& frame)
-{
-    const int width = std::max(1, std::min(rect.width(), area.width() - frame.left() - frame.right()));
-    const int height = std::max(1, std::min(rect.height(), area.height() - frame.top() - frame.bottom()));
-    const int left = std::max(area.left(), std::min(rect.left(), area.right() + 1 - frame.left() - frame.right() - width));
-    const int top = std::max(area.top(), std::min(rect.top(), area.bottom() + 1 - frame.top() - frame.bottom() - height));
-    return QRect(left, top, width, height);
 }
 
 int CMainFrame::ShowStateOf(const CFramePlacement& placement)

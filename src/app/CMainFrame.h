@@ -56,11 +56,6 @@ public:
     // that lies on no screen gives the default rectangle.
     static CFramePlacement LoadPlacement();
     static void SavePlacement(const CFramePlacement& placement);
-    // The window's rectangle (top-left the frame's, size the window's own, without the window
-    // manager's frame) made to fit the screen's available area with a frame of the given widths
-    // around it: no larger than the area less the frame, and moved in where the frame would
-    // stick out. A rectangle that fits stays as it is.
-    static QRect FitToArea(const QRect& rect, const QRect& area, const QMargins& frame);
     // The show state (SW_...) a stored placement starts with.
     static int ShowStateOf(const CFramePlacement& placement);
     // The placement of the window now.

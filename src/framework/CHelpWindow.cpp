@@ -6,6 +6,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "framework/QN_ScreenFit.h"
+
 namespace {
 QPointer<CHelpWindow> g_pWindow;
 }  // namespace
@@ -61,6 +63,9 @@ CHelpWindow* CHelpWindow::Open(const QUrl& url, const QUrl& contents)
             window->setGeometry(geometry);
     }
     window->ShowAt(url);
+    // Its size in logical pixels is taller than many screens at scale 2.
+    if (!window->isVisible())
+        QN_FitToScreen(window);
     window->show();
     window->raise();
     window->activateWindow();

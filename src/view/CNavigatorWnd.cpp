@@ -35,6 +35,13 @@ bool CNavigatorWnd::Create(int left, int top, int right, int bottom)
     setParent(owner == this ? nullptr : owner,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowCloseButtonHint);
+    // On X11 the window's type tells the desktop which buttons to give it. Some (openbox) give
+    // a utility window, as Qt types a tool window, minimise and maximise buttons whatever its
+    // hints say, and cut the caption to make room for them; a toolbar gets a caption and a close
+    // button. The utility type stays after it for desktops that do not know toolbars. Qt sets
+    // the type on the native window only, so that is made first; other platforms ignore it.
+    winId();
+    setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
     // The window's caption (a window title, not a string of the string table).
     setWindowTitle(QStringLiteral("Navigator aid window"));
     setCursor(Qt::ArrowCursor);

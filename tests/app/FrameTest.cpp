@@ -57,29 +57,6 @@ TEST(FramePlacement, TheStoredRectangleReadsBackWhateverItsCoordinates)
     EXPECT_EQ(back, CRect(-1920, -8, 0, 1200));
 }
 
-// A stored or default rectangle (the frame's corner, the window's size) fitted to a screen's
-// available area, with room for a frame of 4 pixels and a caption of 20.
-TEST(FramePlacement, TheRectangleIsFittedToTheAvailableArea)
-{
-    const QMargins frame(4, 20, 4, 4);
-    struct Case
-    {
-        const char* what;
-        QRect rect, area, fitted;
-    };
-    const Case cases[] = {
-        {"the default on a large screen stays", {10, 10, 790, 590}, {0, 0, 1920, 1080}, {10, 10, 790, 590}},
-        // A screen of 1600 x 1000 pixels at scale 2.
-        {"the default at scale 2", {10, 10, 790, 590}, {0, 0, 800, 500}, {2, 0, 790, 476}},
-        {"sticks out right and below", {1500, 900, 800, 600}, {0, 0, 1920, 1080}, {1112, 456, 800, 600}},
-        {"larger than the screen", {-50, -50, 3000, 2000}, {0, 0, 1920, 1080}, {0, 0, 1912, 1056}},
-        {"on a second screen below a panel", {1930, 0, 600, 400}, {1920, 32, 1280, 992}, {1930, 32, 600, 400}},
-        {"left of the area", {-300, 100, 600, 400}, {0, 0, 1920, 1080}, {0, 100, 600, 400}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CMainFrame::FitToArea(c.rect, c.area, frame), c.fitted) << c.what;
-}
-
 // A stored rectangle from a larger screen (or the default at scale 2) opens within this one.
 TEST_F(AppFixture, AStoredPlacementLargerThanTheScreenOpensWithinIt)
 {

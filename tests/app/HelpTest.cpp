@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -503,6 +504,30 @@ TEST_F(AppFixture, ScreenshotOfTheHelpWindowIsReadable)
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    CHelpService::SetHelpFolder(QString());
+}
+
+// Shown again, a help window larger than the screen (as its default size is at scale 2) opens
+// within the screen's free area, caption and borders included.
+TEST_F(AppFixture, TheHelpWindowOpensWithinTheScreen)
+{
+    CHelpService::SetHelpFolder(BuiltHelpFolder());
+    CHelpService viewer;
+    viewer.WinHelp(nullptr, HELP_INDEX, 0);
+    CHelpWindow* window = CHelpWindow::Current();
+    ASSERT_NE(window, nullptr);
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->frameGeometry()));
+    window->hide();
+    window->setGeometry(-40, 100, available.width() + 200, available.height() + 300);
+    viewer.WinHelp(nullptr, HELP_CONTEXT, QN_CommandHelpId(ID_FILE_SAVE));
+    ASSERT_EQ(CHelpWindow::Current(), window);
+    QApplication::processEvents();
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << " x "
+                                           << frame.height();
+    EXPECT_GT(window->height(), available.height() / 2);
+    delete window;
     CHelpService::SetHelpFolder(QString());
 }
 

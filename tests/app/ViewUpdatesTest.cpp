@@ -95,6 +95,9 @@ TEST_F(TwoWindows, NavigatorsAreToolWindowsOfTheMainWindowAndDoNotCoverEachOther
         EXPECT_TRUE(navigator->isWindow());
         EXPECT_EQ(navigator->windowType(), Qt::Tool);
         EXPECT_FALSE(navigator->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // A caption and a close button only, on desktops that go by the window's type too.
+        EXPECT_FALSE(navigator->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(navigator->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
         ASSERT_NE(navigator->windowHandle(), nullptr);
         EXPECT_EQ(navigator->windowHandle()->transientParent(), Frame()->windowHandle());
     }
