@@ -176,11 +176,16 @@ int CQuarnelDoc::BeginTransaction(const std::string& strUndoText)
         m_bUnrecordedTransaction = !m_bRecordUndo;
     if (m_bUnrecordedTransaction)
         return ++m_nTransactionDepth;
+    // Out of memory, nothing is begun and nothing is left behind.
     if (m_nTransactionDepth == 0 || m_lstUndo.empty()) {
+        auto pNew = std::make_unique<Cmd_Composite>(strUndoText);
+        m_lstUndo.push_front(pNew.get());
+        pNew.release();
         m_strTransaction = strUndoText;
-        m_lstUndo.push_front(new Cmd_Composite(strUndoText));
     } else {
-        m_lstUndo.front()->Children().push_front(new Cmd_Label(strUndoText, m_nTransactionDepth + 1));
+        auto pLabel = std::make_unique<Cmd_Label>(strUndoText, m_nTransactionDepth + 1);
+        m_lstUndo.front()->Children().push_front(pLabel.get());
+        pLabel.release();
     }
     return ++m_nTransactionDepth;
 }
@@ -194,7 +199,9 @@ void CQuarnelDoc::EndTransaction()
         return;
     Cmd_Composite* pOpen = m_lstUndo.front();
     if (m_nTransactionDepth > 0) {
-        pOpen->Children().push_front(new Cmd_Label("End of transaction", -1));
+        auto pEnd = std::make_unique<Cmd_Label>("End of transaction", -1);
+        pOpen->Children().push_front(pEnd.get());
+        pEnd.release();
         return;
     }
     if (pOpen->HoldsOnlyLabels()) {
