@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/QN_DialogLists.h"
+#include "framework/CWinApp.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
 #include "framework/QN_TextSize.h"
@@ -48,7 +49,7 @@ bool CConRelationDialog::OnInitDialog()
         column->addWidget(b);
     column->addStretch(1);
     layout->addLayout(column);
-    connect(ok, &QPushButton::clicked, this, &CConRelationDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this] { AfxAcceptDialog(this); });
     connect(cancel, &QPushButton::clicked, this, &CConRelationDialog::reject);
     connect(m_pDeleteStratum, &QPushButton::clicked, this, &CConRelationDialog::OnDeleteStratum);
     connect(m_pDeleteAll, &QPushButton::clicked, this, &CConRelationDialog::OnDeleteAllStrata);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/QN_DialogLists.h"
+#include "framework/CWinApp.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
 #include "framework/QN_TextSize.h"
@@ -81,9 +82,9 @@ bool CCreateRelationDialog::OnInitDialog()
     for (QPushButton* b : {ok, cancel, m_pApply})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CCreateRelationDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this] { AfxAcceptDialog(this); });
     connect(cancel, &QPushButton::clicked, this, &CCreateRelationDialog::reject);
-    connect(m_pApply, &QPushButton::clicked, this, [this] { OnApply(); });
+    connect(m_pApply, &QPushButton::clicked, this, [this] { AfxRunDialogCommand(this, [this] { OnApply(); }); });
 
     CExDialog::OnInitDialog();
 

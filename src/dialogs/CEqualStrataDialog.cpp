@@ -18,6 +18,7 @@
 #include "dialogs/QN_DialogLists.h"
 #include "dialogs/QN_ElementDialogParts.h"
 #include "editing/Cmd_Commands.h"
+#include "framework/CWinApp.h"
 #include "framework/Cp1252.h"
 #include "framework/DialogControls.h"
 #include "framework/QN_TextSize.h"
@@ -116,7 +117,7 @@ bool CEqualStrataDialog::OnInitDialog()
     QN_RelationListControls lists = QN_MakeRelationLists(this, grid, 1, 0);
 
     QN_AddOkCancelRow(this, layout);
-    connect(m_pRemove, &QPushButton::clicked, this, &CEqualStrataDialog::OnRemoveMember);
+    connect(m_pRemove, &QPushButton::clicked, this, [this] { AfxRunDialogCommand(this, [this] { OnRemoveMember(); }); });
     connect(m_pMembers->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 for (const QModelIndex& i : deselected.indexes())

@@ -2,6 +2,7 @@
 // editing operation, and the marker of a nested operation inside a transaction.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 
@@ -32,6 +33,12 @@ public:
     void Release(CQuarnelDoc* pDoc, int nReleaseMode);
     // Deleting a command directly frees the command only, never an element it holds.
     ~Cmd_BaseCommand() override = default;
+
+    // Most commands are made after the change they record. Out of memory there, the memory the
+    // document keeps for that moment is given up, so that the change is still recorded (and a
+    // failed command can roll it back).
+    static void* operator new(std::size_t nBytes);
+    static void operator delete(void* p) noexcept;
 
 protected:
     Cmd_BaseCommand() = default;

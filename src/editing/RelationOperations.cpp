@@ -391,9 +391,23 @@ CObject* CQuarnelDoc::CreateRelation(int nType, QNCStratum* pA, QNCStratum* pB)
     case QN_REL_EARLIER: {
         TrackFlagOff flag(*this);
         auto* pRelation = new QNCRelation(L, E);
-        L->m_aOutRelations.push_back(pRelation);
-        E->m_aInRelations.push_back(pRelation);
-        RelationListAdd(pRelation);
+        // Out of memory, the new relation is in the diagram whole or not at all.
+        try {
+            L->m_aOutRelations.reserve(L->m_aOutRelations.size() + 1);
+            E->m_aInRelations.reserve(E->m_aInRelations.size() + 1);
+            L->m_aOutRelations.push_back(pRelation);
+            E->m_aInRelations.push_back(pRelation);
+            try {
+                RelationListAdd(pRelation);
+            } catch (...) {
+                L->m_aOutRelations.pop_back();
+                E->m_aInRelations.pop_back();
+                throw;
+            }
+        } catch (...) {
+            delete pRelation;
+            throw;
+        }
         RecordCommand(new Cmd_Relation(pRelation, Cmd_Relation::Created), QN_EXEC_NEW);
         if (!CheckCyclesAfterChange(L) || !FillRelation(pRelation)) {
             flag.Restore();

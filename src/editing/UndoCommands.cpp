@@ -252,9 +252,18 @@ bool Cmd_Relation::Execute(CQuarnelDoc* pDoc, int nExecuteMode)
     if (DoesAdd(nExecuteMode, m_nCmdFlags, Created, Deleted)) {
         if (r->m_posRelation)
             return false;
+        // Room first: out of memory, the relation is in none of the three or in all.
+        r->m_pFrom->m_aOutRelations.reserve(r->m_pFrom->m_aOutRelations.size() + 1);
+        r->m_pTo->m_aInRelations.reserve(r->m_pTo->m_aInRelations.size() + 1);
         r->m_pFrom->m_aOutRelations.push_back(r);
         r->m_pTo->m_aInRelations.push_back(r);
-        pDoc->RelationListAdd(r);
+        try {
+            pDoc->RelationListAdd(r);
+        } catch (...) {
+            r->m_pFrom->m_aOutRelations.pop_back();
+            r->m_pTo->m_aInRelations.pop_back();
+            throw;
+        }
         return true;
     }
     auto& out = r->m_pFrom->m_aOutRelations;

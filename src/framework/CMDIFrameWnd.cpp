@@ -446,14 +446,18 @@ void CMDIFrameWnd::ExecuteCommand(unsigned nID)
 {
     if (m_bDestroyed)
         return;
-    CCmdUI state(nID);
-    UpdateCommandUI(state);
-    if (!state.m_bEnabled)
-        return;
-    QPointer<CMDIFrameWnd> self(this);
-    AfxRunCommand([&] { RouteCommand(nID, CN_COMMAND, nullptr); });
-    if (self && !self->m_bDestroyed)
-        UpdateAllCommandUI();
+    // Asking whether the command is enabled and showing the new state afterwards belong to
+    // the command: they too may run out of memory.
+    AfxRunCommand([&] {
+        CCmdUI state(nID);
+        UpdateCommandUI(state);
+        if (!state.m_bEnabled)
+            return;
+        QPointer<CMDIFrameWnd> self(this);
+        RouteCommand(nID, CN_COMMAND, nullptr);
+        if (self && !self->m_bDestroyed)
+            UpdateAllCommandUI();
+    });
 }
 
 void CMDIFrameWnd::UpdateAllCommandUI()

@@ -1,9 +1,11 @@
 #include "framework/CWinApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cstdio>
 #include <new>
 
 #include "framework/CDocManager.h"
@@ -46,25 +48,72 @@ std::vector<CDocument*> OpenDocuments()
     return documents;
 }
 
+// Whether the document is still open; asks for no memory.
+bool IsOpenDocument(const CDocument* pDoc)
+{
+    CDocManager* manager = g_pApp ? g_pApp->GetDocManager() : nullptr;
+    if (manager)
+        for (const auto& templ : manager->GetTemplates())
+            if (templ->FindHost(pDoc))
+                return true;
+    return false;
+}
+
 }  // namespace
 
 bool AfxRunCommand(const std::function<void()>& command)
 {
-    for (CDocument* doc : OpenDocuments())
-        doc->BeginCommand();
+    // The documents that noted where they stand, in that order: only they are asked to go
+    // back, so that a mark that could not be made takes no other command's mark.
+    std::vector<CDocument*> marked;
     bool bFailed = false;
     try {
+        const std::vector<CDocument*> open = OpenDocuments();
+        marked.reserve(open.size());
+        for (CDocument* doc : open) {
+            doc->BeginCommand();
+            marked.push_back(doc);
+        }
         command();
     } catch (const std::bad_alloc&) {
         // The unwinding has freed what the command held; going back needs little more.
         bFailed = true;
     }
     // A document the command closed is no longer asked; one it made has no mark.
-    for (CDocument* doc : OpenDocuments())
-        doc->EndCommand(bFailed);
-    if (bFailed)
-        AfxMessageBox(IDS_FAILED_MEMORY_ALLOC, MB_OK | MB_ICONEXCLAMATION);
+    std::string notes;
+    for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
+        if (!IsOpenDocument(*it))
+            continue;
+        try {
+            const std::string note = (*it)->EndCommand(bFailed);
+            if (!note.empty())
+                notes += "\n" + note;
+        } catch (const std::bad_alloc&) {
+            // Its going back ran out as well: what was rolled back stays rolled back.
+            bFailed = true;
+        }
+    }
+    if (bFailed) {
+        try {
+            AfxMessageBox(QN_LoadString(IDS_FAILED_MEMORY_ALLOC) + notes, MB_OK | MB_ICONEXCLAMATION,
+                          IDS_FAILED_MEMORY_ALLOC);
+        } catch (const std::bad_alloc&) {
+            // Not even the box fits: the message goes where a box needs no memory.
+            std::fputs("Insufficient memory to perform operation.\n", stderr);
+        }
+    }
     return !bFailed;
+}
+
+void AfxRunDialogCommand(QDialog* pDialog, const std::function<void()>& command)
+{
+    if (!AfxRunCommand(command) && pDialog)
+        AfxRunCommand([pDialog] { pDialog->reject(); });
+}
+
+void AfxAcceptDialog(QDialog* pDialog)
+{
+    AfxRunDialogCommand(pDialog, [pDialog] { pDialog->accept(); });
 }
 
 const CCommandMap& CWinApp::GetThisCommandMap()

@@ -22,6 +22,7 @@ class CMDIFrameWnd;
 class CRecentFileList;
 class QN_IniProfile;
 class QN_Profile;
+class QDialog;
 class QPrinter;
 
 // Show states of the main window.
@@ -117,3 +118,10 @@ CWinApp* AfxGetApp();
 // stood (CDocument::BeginCommand, EndCommand), one made by it is gone, and the out-of-memory
 // message is shown. False when that happened.
 bool AfxRunCommand(const std::function<void()>& command);
+
+// A dialog's button that changes diagrams (OK above all) runs as one command. When it ran out
+// of memory, the dialog closes as with Cancel: what the dialog holds may no longer match the
+// diagrams, which went back to where they stood before the click.
+void AfxRunDialogCommand(QDialog* pDialog, const std::function<void()>& command);
+// OK of a dialog: its accept() through AfxRunDialogCommand.
+void AfxAcceptDialog(QDialog* pDialog);

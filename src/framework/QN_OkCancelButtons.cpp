@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include "framework/CWinApp.h"
 #include "framework/DialogControls.h"
 #include "model/QN_UserInterface.h"
 
@@ -19,7 +20,7 @@ QDialogButtonBox* QN_OkCancelButtons(QDialog* pDialog, bool bAutoDefault)
         ok->setAutoDefault(false);
         cancel->setAutoDefault(false);
     }
-    QObject::connect(buttons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, pDialog, [pDialog] { AfxAcceptDialog(pDialog); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
     return buttons;
 }

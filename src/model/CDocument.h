@@ -7,7 +7,9 @@
 // OnSaveDocument) in model/CDocumentFile.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/CObject.h"
 
@@ -19,6 +21,13 @@ public:
     virtual ~CDocumentViews() = default;
     virtual void UpdateAllViews(CView* pSender, long lHint, CObject* pHint) = 0;
 };
+
+// Writes a diagram's bytes that could not be kept otherwise to a new file of the user's own,
+// "recovered-<16 random hex digits>-NAME" in the state folder ($XDG_STATE_HOME/Varnix, by
+// default ~/.local/state/Varnix) or else in the private temporary folder, synced to disk; no
+// later save removes it. Its path, or empty with the errno of the failure in err.
+// Implemented in model/CDocumentFile.cpp.
+std::string QN_WriteRecoveryFile(const std::string& name, const std::vector<uint8_t>& bytes, int& err);
 
 class CDocument : public CObject
 {
@@ -40,8 +49,9 @@ public:
     // Around one command of the user's (AfxRunCommand): the document notes where it stands,
     // and when the command failed (ran out of memory) it goes back there. Calls nest; an
     // EndCommand without its BeginCommand (a document made by the command) does nothing.
+    // EndCommand answers what the out-of-memory message should say besides (empty: nothing).
     virtual void BeginCommand() {}
-    virtual void EndCommand(bool /*bFailed*/) {}
+    virtual std::string EndCommand(bool /*bFailed*/) { return std::string(); }
 
     virtual bool IsModified() const { return m_bModified; }
     virtual void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }

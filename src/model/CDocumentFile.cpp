@@ -286,10 +286,11 @@ bool IsKeptCopyOf(const std::string& entry, const std::string& key, bool bPartia
            entry[start + 2 * kRandomDigits + 1] == '-';
 }
 
-// Keeps the bytes in a new copy for the file; its path, or empty with the cause in err.
-std::string MakeKeptCopy(const std::string& fullPath, const std::vector<uint8_t>& bytes, int& err)
+// Writes the bytes, synced, to a new file "<prefix>-<16 random hex digits>-NAME" in the first
+// folder of the user's own that takes one; its path, or empty with the cause in err. The file
+// is written under a hidden name and given its own once it is whole.
+std::string WritePrivateFile(const std::string& prefix, std::string name, const std::vector<uint8_t>& bytes, int& err)
 {
-    std::string name = QN_NameOf(fullPath);
     if (name.size() > 200)
         name.erase(0, name.size() - 200);  // the end of the name, with its extension
     err = EACCES;  // no folder of the user's own takes a file
@@ -297,7 +298,7 @@ std::string MakeKeptCopy(const std::string& fullPath, const std::vector<uint8_t>
         std::string partial, kept;
         int fd = -1;
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            const std::string entry = KeyOf(fullPath) + "-" + RandomHex() + "-" + name;
+            const std::string entry = prefix + "-" + RandomHex() + "-" + name;
             partial = folder + "/." + entry;
             kept = folder + "/" + entry;
             fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -322,6 +323,12 @@ std::string MakeKeptCopy(const std::string& fullPath, const std::vector<uint8_t>
         ::unlink(partial.c_str());
     }
     return std::string();
+}
+
+// Keeps the bytes in a new copy for the file; its path, or empty with the cause in err.
+std::string MakeKeptCopy(const std::string& fullPath, const std::vector<uint8_t>& bytes, int& err)
+{
+    return WritePrivateFile(KeyOf(fullPath), QN_NameOf(fullPath), bytes, err);
 }
 
 // Removes every kept copy of the file (also those that killed saves left).
@@ -477,6 +484,12 @@ void WriteInPlace(const std::string& target, const std::vector<uint8_t>& data, c
 }
 
 }  // namespace
+
+std::string QN_WriteRecoveryFile(const std::string& name, const std::vector<uint8_t>& bytes, int& err)
+{
+    // "recovered" is no key of a kept copy (those are hex digits): no save removes the file.
+    return WritePrivateFile("recovered", name, bytes, err);
+}
 
 bool CDocument::OnOpenDocument(const std::string& path)
 {

@@ -3,6 +3,7 @@
 #include "model/CQuarnelDoc.h"
 
 #include <algorithm>
+#include <new>
 
 #include "model/QN_AppDefaults.h"
 #include "model/QN_FlagScope.h"
@@ -204,12 +205,32 @@ void CQuarnelDoc::RegisterAllElements()
 
 void CQuarnelDoc::UnregisterElement(QN_ElementId* pElement) { m_mapElements.Erase(pElement->GetElementId()); }
 
+namespace {
+
+// Inserts the element into its list, then registers it: out of memory, it is in neither (a
+// roll-back would miss an element half in the diagram).
+template <class List, class Register>
+typename List::iterator InsertWhole(List& list, typename List::iterator before, typename List::value_type p,
+                                    Register&& registerElement)
+{
+    auto pos = list.insert(before, p);
+    try {
+        registerElement();
+    } catch (...) {
+        list.erase(pos);
+        throw;
+    }
+    return pos;
+}
+
+}  // namespace
+
 QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pNode)
 {
-    QNNodePos pos = m_lstNodes.insert(before, pNode);
-    pNode->m_posNode = pos;
-    RegisterElement(pNode, pNode);
+    // The gap is noted first: out of memory, the node is then in the diagram whole or not at all.
     MarkTracksStale(pNode->m_nLevel);
+    QNNodePos pos = InsertWhole(m_lstNodes, before, pNode, [&] { RegisterElement(pNode, pNode); });
+    pNode->m_posNode = pos;
     return pos;
 }
 
@@ -225,9 +246,14 @@ void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
 
 void CQuarnelDoc::RelationListAdd(QNCRelation* pRelation)
 {
-    pRelation->m_posRelation = m_lstRelations.insert(m_lstRelations.end(), pRelation);
-    RegisterElement(pRelation, pRelation);
-    m_stratumOrder.RelationAdded(pRelation);
+    pRelation->m_posRelation =
+        InsertWhole(m_lstRelations, m_lstRelations.end(), pRelation, [&] { RegisterElement(pRelation, pRelation); });
+    try {
+        m_stratumOrder.RelationAdded(pRelation);
+    } catch (const std::bad_alloc&) {
+        // The order is a help for the cycle search: without it the search decides alone.
+        m_stratumOrder.Forget();
+    }
 }
 
 void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
@@ -243,11 +269,11 @@ void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
 void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
 {
     pSub->m_nListSeq = m_nNextSubRelationSeq++;
-    pSub->m_posSubRelation = m_lstSubRelations.insert(m_lstSubRelations.end(), pSub);
-    RegisterElement(pSub, pSub);
     for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
         if (end)
             MarkTracksStale(end->m_nLevel);
+    pSub->m_posSubRelation =
+        InsertWhole(m_lstSubRelations, m_lstSubRelations.end(), pSub, [&] { RegisterElement(pSub, pSub); });
 }
 
 QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
@@ -264,12 +290,11 @@ QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
 void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* pSub)
 {
     auto before = pNext && pNext->m_posSubRelation ? *pNext->m_posSubRelation : m_lstSubRelations.end();
-    auto pos = m_lstSubRelations.insert(before, pSub);
-    pSub->m_posSubRelation = pos;
-    RegisterElement(pSub, pSub);
     for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
         if (end)
             MarkTracksStale(end->m_nLevel);
+    auto pos = InsertWhole(m_lstSubRelations, before, pSub, [&] { RegisterElement(pSub, pSub); });
+    pSub->m_posSubRelation = pos;
     // The sequence numbers follow the list order. The former number fits between the
     // neighbours when the list is as it was when the sub-relation left it; otherwise the
     // list is numbered afresh.
@@ -286,8 +311,8 @@ void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* p
 
 void CQuarnelDoc::ConGroupListAdd(QNCConRelation* pGroup)
 {
-    pGroup->m_posGroup = m_lstConGroups.insert(m_lstConGroups.end(), pGroup);
-    RegisterElement(pGroup, pGroup);
+    pGroup->m_posGroup =
+        InsertWhole(m_lstConGroups, m_lstConGroups.end(), pGroup, [&] { RegisterElement(pGroup, pGroup); });
 }
 
 void CQuarnelDoc::ConGroupListRemove(QNCConRelation* pGroup)

@@ -234,8 +234,11 @@ public:
     // flags it changed restored, and the views told. A command that cannot be rolled back
     // (the layout, which records nothing) keeps a saved image of the diagram first with
     // KeepImageForCommand; a failure then reads the diagram back from it.
+    // When even the image no longer fits in memory, its bytes go to a recovery file
+    // (QN_WriteRecoveryFile), the diagram becomes an empty one with no file, and EndCommand
+    // answers where the file is, for the out-of-memory message.
     void BeginCommand() override;
-    void EndCommand(bool bFailed) override;
+    std::string EndCommand(bool bFailed) override;
     void KeepImageForCommand();
 
     // ----- stratum and dummy operations (editing/StratumOperations.cpp) -----
@@ -369,10 +372,14 @@ private:
         bool bRecordUndo;
         bool bAutoRecalcTracks;
         bool bModified;
+        size_t nUndo;                    // the undo list's length and head
+        const Cmd_Composite* pUndoHead;
         std::vector<uint8_t> image;  // the saved diagram, when the command asked for one
     };
     std::vector<CommandMark> m_aCommandMarks;
-    void RollBackCommand(CommandMark& mark);
+    std::string RollBackCommand(CommandMark& mark);
+    // Writes the image to a recovery file; the message's line that says where, or why not.
+    std::string KeepImageInFile(const std::vector<uint8_t>& image);
 
     QN_ElementMap m_mapElements;
     uint64_t m_nNextSubRelationSeq = 1;

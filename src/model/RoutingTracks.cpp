@@ -528,6 +528,19 @@ int AssignGapTracks(const GapSegment* pSegments, size_t k)
         events.InsertSorted({s, v + (v > u ? 1u : 0u), u, v, id});
     }
     TrackList tracks;
+    // Out of memory during the sweep, no segment may keep an entry of the list that goes.
+    struct Unlink
+    {
+        const GapSegment* p;
+        size_t k;
+        bool done = false;
+        ~Unlink()
+        {
+            if (!done)
+                for (size_t i = 0; i < k; ++i)
+                    p[i].s->SetTrack(nullptr);
+        }
+    } unlink{pSegments, k};
     ActiveSet R(true, k), L(false, k);
     for (const TrackEvent& e : events.Sorted()) {
         if (e.u < e.v) {
@@ -576,6 +589,7 @@ int AssignGapTracks(const GapSegment* pSegments, size_t k)
             s->SetTrack(nullptr);
         }
     }
+    unlink.done = true;
     return count;
 }
 

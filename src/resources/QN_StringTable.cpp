@@ -294,6 +294,8 @@ const QN_StringEntry QN_StringTable[] = {
     {61719, "Please enter a positive integer."},
     {61728, "Unexpected file format."},
     {61729, "The diagram as it was before a save that did not finish is kept in %1."},
+    {61730, "The diagram did not fit in memory again. It was written, as it was before the command, to %1: open that file to go on."},
+    {61731, "The diagram did not fit in memory again, and it could not be written to a file of your own either: %1"},
     {61857, "An unknown error occurred while accessing %1."},
     {61858, "%1 was not found."},
     {61859, "%1 contains an invalid path."},

@@ -9,6 +9,7 @@
 
 #include "framework/CClientDC.h"
 #include "framework/CDialog.h"
+#include "framework/CWinApp.h"
 #include "framework/Cp1252.h"
 #include "model/CQuarnelDoc.h"
 #include "model/QN_UserInterface.h"
@@ -405,19 +406,22 @@ void CQuarnelView::OnLButtonDblClk(unsigned, CPoint point)
 }
 
 // ----- Qt event shims -----
+//
+// Each mouse action is one command of the user's (AfxRunCommand): one that runs out of memory
+// leaves the diagrams as they were before it and never reaches the toolkit.
 
 void CQuarnelView::mousePressEvent(QMouseEvent* pEvent)
 {
     if (pEvent->button() != Qt::LeftButton)
         return;
     QPoint p = pEvent->position().toPoint();
-    OnLButtonDown(0, CPoint(p.x(), p.y()));
+    AfxRunCommand([&] { OnLButtonDown(0, CPoint(p.x(), p.y())); });
 }
 
 void CQuarnelView::mouseMoveEvent(QMouseEvent* pEvent)
 {
     QPoint p = pEvent->position().toPoint();
-    OnMouseMove(0, CPoint(p.x(), p.y()));
+    AfxRunCommand([&] { OnMouseMove(0, CPoint(p.x(), p.y())); });
 }
 
 void CQuarnelView::mouseReleaseEvent(QMouseEvent* pEvent)
@@ -425,7 +429,7 @@ void CQuarnelView::mouseReleaseEvent(QMouseEvent* pEvent)
     if (pEvent->button() != Qt::LeftButton)
         return;
     QPoint p = pEvent->position().toPoint();
-    OnLButtonUp(0, CPoint(p.x(), p.y()));
+    AfxRunCommand([&] { OnLButtonUp(0, CPoint(p.x(), p.y())); });
 }
 
 void CQuarnelView::mouseDoubleClickEvent(QMouseEvent* pEvent)
@@ -433,16 +437,14 @@ void CQuarnelView::mouseDoubleClickEvent(QMouseEvent* pEvent)
     if (pEvent->button() != Qt::LeftButton)
         return;
     QPoint p = pEvent->position().toPoint();
-    OnLButtonDblClk(0, CPoint(p.x(), p.y()));
+    AfxRunCommand([&] { OnLButtonDblClk(0, CPoint(p.x(), p.y())); });
 }
 
 void CQuarnelView::contextMenuEvent(QContextMenuEvent* pEvent)
 {
     CancelDrag();
-    if (pEvent->reason() == QContextMenuEvent::Keyboard)
-        OnContextMenu(QPoint(-1, -1));
-    else
-        OnContextMenu(pEvent->globalPos());
+    const QPoint at = pEvent->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : pEvent->globalPos();
+    AfxRunCommand([&] { OnContextMenu(at); });
 }
 
 void CQuarnelView::focusOutEvent(QFocusEvent* pEvent)
@@ -478,7 +480,7 @@ void CQuarnelView::keyPressEvent(QKeyEvent* pEvent)
     // Shift+F10 opens the context menu as the Menu key does.
     if (QN_IsContextMenuKey(*pEvent)) {
         CancelDrag();
-        OnContextMenu(QPoint(-1, -1));
+        AfxRunCommand([this] { OnContextMenu(QPoint(-1, -1)); });
         pEvent->accept();
         return;
     }

@@ -5,12 +5,23 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <new>
 
 #include "AppFixture.h"
+#include "FailingAllocation.h"
+#include "framework/CDialog.h"
+#include "framework/DialogControls.h"
+#include "view/CQuarnelView.h"
 #include "generators/SiteShapes.h"
 #include "framework/CWinApp.h"
 #include "model/CQuarnelDoc.h"
@@ -20,7 +31,22 @@
 #include "support/DocumentChecks.h"
 #include "support/FakeImportExportUI.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// What an edit had made when an allocation failed is not always freed (a new stratum or path
+// segment the failed edit made, and the toolkit's own objects): the leak checker leaves alone
+// what is allocated while this lives. The address checks still apply.
+#if defined(__SANITIZE_ADDRESS__)
+using LeaksOfFailedEditsIgnored = __lsan::ScopedDisabler;
+#else
+struct LeaksOfFailedEditsIgnored
+{
+};
+#endif
 
 // The file dialog of the import runs out of memory.
 class FailingFileDialog : public FakeImportExportUI
@@ -78,6 +104,47 @@ protected:
         for (const auto& box : m_ui.m_boxes)
             n += box.text.find(text) != std::string::npos;
         return n;
+    }
+    // A new diagram in its window, the view large enough for what the tests click.
+    CQuarnelView* NewDiagramInView(CQuarnelDoc*& doc)
+    {
+        doc = NewDiagram();
+        auto* view = static_cast<CQuarnelView*>(m_pApp->GetActiveDiagramView());
+        if (view)
+            view->resize(800, 600);
+        return view;
+    }
+    static void SendMouse(QWidget* w, QEvent::Type type, QPoint at)
+    {
+        QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+    // Prepares, then runs the step with its nth allocation failing, for n = 1, 2, ... until it runs
+    // without meeting the failure; after each failed run, check(n) says what is wrong (empty:
+    // nothing). Answers how many runs failed.
+    template <class Prepare, class Step, class Check>
+    int FailEachAllocation(Prepare prepare, Step step, Check check)
+    {
+        int failed = 0;
+        for (uint64_t n = 1; n < 100000; ++n) {
+            prepare();
+            m_ui.m_boxes.clear();
+            FailAllocationAt(n);
+            step();
+            const bool hit = AllocationFailed();
+            FailAllocationAt(0);
+            if (!hit)
+                return failed;
+            ++failed;
+            const std::string wrong = check(n);
+            if (!wrong.empty()) {
+                ADD_FAILURE() << "allocation " << n << ": " << wrong;
+                return failed;
+            }
+        }
+        ADD_FAILURE() << "the step never ran through";
+        return failed;
     }
     const std::string m_strMessage = QN_LoadString(IDS_FAILED_MEMORY_ALLOC);
 };
@@ -250,4 +317,323 @@ TEST_F(OutOfMemory, ImportAndLayoutInALimitedAddressSpace)
         },
         ::testing::ExitedWithCode(0), "");
 #endif
+}
+
+// When even the diagram as it was no longer fits, its bytes go to a file of the user's own that
+// opens as that diagram; the window keeps an empty diagram that cannot be saved over the file.
+TEST_F(OutOfMemory, ADiagramThatCannotBeReadBackGoesToARecoveryFile)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    const QByteArray previousState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    ASSERT_TRUE(Start());
+    CQuarnelDoc* doc = NewDiagram();
+    QNCStratum* a = Stratum(doc, 1, 30, "A");
+    QNCStratum* b = Stratum(doc, 4, 1, "B");
+    ASSERT_TRUE(doc->CreateRelation(QN_REL_LATER, a, b));
+    const std::string file = state.filePath(QStringLiteral("site.qn")).toStdString();
+    ASSERT_TRUE(doc->OnSaveDocument(file));
+    doc->SetPathName(file);
+    std::vector<uint8_t> onDisk = SavedBytes(*doc);
+    // Unsaved work, only in memory.
+    ASSERT_NE(Stratum(doc, 2, 60, "unsaved"), nullptr);
+    const std::vector<uint8_t> before = SavedBytes(*doc);
+    m_ui.m_boxes.clear();
+
+    EXPECT_FALSE(AfxRunCommand([&] {
+        doc->KeepImageForCommand();
+        doc->Generate();
+        // The failure, and then the next allocation fails too: going back cannot read the
+        // image back.
+        FailAllocationAt(1);
+        throw std::bad_alloc();
+    }));
+    EXPECT_TRUE(AllocationFailed());
+    FailAllocationAt(0);
+    ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+    const std::string& text = m_ui.m_boxes[0].text;
+    EXPECT_EQ(text.rfind(m_strMessage + "\n", 0), 0u) << text;
+    const std::string folder = state.filePath(QStringLiteral("Varnix/recovered-")).toStdString();
+    const size_t at = text.find(folder);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t end = text.find(':', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string kept = text.substr(at, end - at);
+    EXPECT_EQ(kept.substr(kept.size() - 8), "-site.qn");
+    {
+        std::ifstream in(kept, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes, before);
+    }
+    // An empty diagram with no file: saving asks for a name, the file on disk is as saved.
+    EXPECT_TRUE(doc->m_lstNodes.empty());
+    EXPECT_EQ(doc->GetPathName(), "");
+    EXPECT_EQ(doc->GetTitle(), "site.qn");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(CheckInvariants(*doc), "");
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes, onDisk);
+    }
+    // The file opens as the diagram with the unsaved work.
+    auto* reopened = static_cast<CQuarnelDoc*>(m_pApp->OpenDocumentFile(kept));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(SavedBytes(*reopened), before);
+    if (previousState.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", previousState);
+}
+
+// Undo and redo that run out of memory at any allocation leave a whole diagram whose lists
+// match it: either the step did not run (its list emptied, as after any failed undo or redo,
+// when it had begun) or it ran; a box says so.
+TEST_F(OutOfMemory, UndoAndRedoThatRunOutLeaveTheDiagramAsItWas)
+{
+    ASSERT_TRUE(Start());
+    CQuarnelDoc* doc = nullptr;
+    // Relations with bend nodes, an equal set, then a stratum deleted with its relations: the
+    // step undone and redone. Each time in a new window (group labels are not drawn again).
+    auto build = [&] {
+        if (doc)
+            Template()->FindHost(doc)->OnCloseDocument();
+        doc = NewDiagram();
+        QNCStratum* a = Stratum(doc, 1, 1, "A");
+        QNCStratum* b = Stratum(doc, 4, 20, "B");
+        QNCStratum* c = Stratum(doc, 7, 5, "C");
+        ASSERT_TRUE(doc->CreateRelation(QN_REL_LATER, a, b));
+        ASSERT_TRUE(doc->CreateRelation(QN_REL_LATER, b, c));
+        ASSERT_TRUE(doc->CreateRelation(QN_REL_LATER, a, c));
+        ASSERT_TRUE(doc->CreateRelation(QN_REL_CONTEMPORARY, a, Stratum(doc, 1, 40, "D")));
+        ASSERT_TRUE(doc->CreateRelation(QN_REL_EQUAL, c, Stratum(doc, 7, 30, "E")));
+        ASSERT_TRUE(doc->DeleteStratum(b, true));
+    };
+    build();
+    const std::string applied = DumpDocument(*doc);
+    const size_t steps = doc->m_lstUndo.size();
+    ASSERT_GE(steps, 2u);
+    ASSERT_TRUE(doc->Undo());
+    const std::string undone = DumpDocument(*doc);
+    ASSERT_NE(undone, applied);
+
+    // The step from `from` (with nFrom steps in its list and nOther in the other) towards `to`.
+    auto check = [&](bool undo, const std::string& from, const std::string& to, size_t nFrom, size_t nOther) {
+        const std::string failed = QN_LoadString(undo ? IDS_UNDO_FAILED : IDS_REDO_FAILED) + "\n" + m_strMessage;
+        const auto& source = undo ? doc->m_lstUndo : doc->m_lstRedo;
+        const auto& target = undo ? doc->m_lstRedo : doc->m_lstUndo;
+        std::string wrong;
+        if (std::string bad = CheckInvariants(*doc); !bad.empty())
+            wrong += bad + "; ";
+        const std::string dump = DumpDocument(*doc);
+        const std::string box = m_ui.m_boxes.size() == 1 ? m_ui.m_boxes[0].text : std::string();
+        if (dump == from) {
+            const bool began = box == failed && source.empty() && target.size() == nOther;
+            // Not begun, or run and then taken back by the command's roll-back (which drops it).
+            const bool notRun =
+                box == m_strMessage && (source.size() == nFrom || source.empty()) && target.size() == nOther;
+            if (!began && !notRun)
+                wrong += "not run, but the lists or the box do not say so; ";
+        } else if (dump == to) {
+            if (source.size() != nFrom - 1 || target.size() != nOther + 1 || m_ui.m_boxes.size() > 1)
+                wrong += "run, but the lists do not match; ";
+        } else {
+            wrong += "neither before nor after the step; ";
+        }
+        return wrong;
+    };
+    const int undoRuns = FailEachAllocation(
+        build, [&] { Frame()->ExecuteCommand(ID_LAYOUT_UNDO); },
+        [&](uint64_t) { return check(true, applied, undone, steps, 0); });
+    EXPECT_GT(undoRuns, 10);
+    EXPECT_EQ(DumpDocument(*doc), undone);
+
+    const int redoRuns = FailEachAllocation(
+        [&] {
+            build();
+            ASSERT_TRUE(doc->Undo());
+        },
+        [&] { Frame()->ExecuteCommand(ID_LAYOUT_REDO); },
+        [&](uint64_t) { return check(false, undone, applied, 1, steps - 1); });
+    EXPECT_GT(redoRuns, 10);
+    EXPECT_EQ(DumpDocument(*doc), applied);
+    // With the memory back, the history still works.
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(DumpDocument(*doc), undone);
+}
+
+// Editing with the mouse runs out of memory at any allocation: a new stratum, a new relation,
+// a stratum dropped at another place. The program goes on, the diagram is as before the event.
+TEST_F(OutOfMemory, MouseEditingThatRunsOutLeavesTheDiagramAsItWas)
+{
+    ASSERT_TRUE(Start());
+    const LeaksOfFailedEditsIgnored ignored;
+    CQuarnelDoc* doc = nullptr;
+    CQuarnelView* view = NewDiagramInView(doc);
+    ASSERT_NE(view, nullptr);
+    QNCStratum* a = Stratum(doc, 1, 1, "A");
+    QNCStratum* b = Stratum(doc, 5, 1, "B");
+    ASSERT_TRUE(a && b);
+    const QN_ElementRef refA(a), refB(b);
+    auto centre = [&](const QN_ElementRef& ref) {
+        CRect r = view->GetElementRect(doc->Resolve<QNCStratum>(ref));
+        CPoint p = view->LogicalToClient(CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        return QPoint(p.x, p.y);
+    };
+    bool toolkit = false;
+    // The diagram without its track lanes: the edits recompute them, which the roll-back of a
+    // failed one may do for more gaps than the edit did.
+    auto dumped = [&] { return DumpDocument(*doc, false); };
+    auto unchanged = [&](std::string& dump) {
+        return [&](uint64_t) {
+            std::string wrong;
+            if (dumped() != dump && m_ui.m_boxes.empty() && !toolkit) {
+                // Met where the program could make do (its memory reserve): the edit was made.
+                // Undone, the diagram is the next one to edit (its tracks as a recompute gives).
+                if (!doc->Undo())
+                    wrong += "the edit cannot be undone; ";
+                dump = dumped();
+                return wrong;
+            }
+            if (dumped() != dump)
+                wrong += "the diagram changed; ";
+            if (std::string bad = CheckInvariants(*doc); !bad.empty())
+                wrong += bad + "; ";
+            if (toolkit ? !m_ui.m_boxes.empty() : Boxes(m_strMessage) != 1)
+                wrong += "no out-of-memory message; ";
+            return wrong;
+        };
+    };
+    // The events of each case, made before the failure is set (making one asks for memory).
+    std::vector<std::unique_ptr<QMouseEvent>> events;
+    auto event = [&](QEvent::Type type, QPoint at) {
+        events.push_back(std::make_unique<QMouseEvent>(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                                                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                                                       Qt::NoModifier));
+    };
+    // The toolkit makes what it keeps for a widget at the widget's first mouse event: made now,
+    // what runs out below is the view's editing, not the toolkit on its way there.
+    SendMouse(view, QEvent::MouseMove, QPoint(1, 1));
+    // Each case readies the view with events that do not fail, then makes the one event that
+    // edits: the failure is met in that event.
+    struct Case
+    {
+        const char* name;
+        int mode;
+        std::function<void()> ready;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"new stratum", 1, [] {}, [&] { event(QEvent::MouseButtonPress, centre(refB) + QPoint(300, 0)); }},
+        {"new relation", 2,
+         [&] {
+             SendMouse(view, QEvent::MouseButtonPress, centre(refA));
+             SendMouse(view, QEvent::MouseButtonRelease, centre(refA));
+         },
+         [&] { event(QEvent::MouseButtonPress, centre(refB)); }},
+        {"drag", 0,
+         [&] {
+             SendMouse(view, QEvent::MouseButtonPress, centre(refA));
+             SendMouse(view, QEvent::MouseMove, centre(refA) + QPoint(200, 0));
+         },
+         [&] { event(QEvent::MouseButtonRelease, centre(refA) + QPoint(200, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before = dumped();
+        auto prepare = [&] {
+            // A drag the failure left going ends without a drop.
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QApplication::sendEvent(view, &deactivate);
+            view->SetEditMode(c.mode);
+            c.ready();
+            events.clear();
+            c.edit();
+        };
+        auto send = [&] {
+            toolkit = false;
+            for (const auto& e : events) {
+                try {
+                    QApplication::sendEvent(view, e.get());
+                } catch (const std::bad_alloc&) {
+                    // The toolkit's own delivery ran out before the view had the event.
+                    toolkit = true;
+                    return;
+                }
+            }
+        };
+        const int runs = FailEachAllocation(prepare, send, unchanged(before));
+        EXPECT_GT(runs, 0);
+        EXPECT_NE(dumped(), before);
+        EXPECT_EQ(CheckInvariants(*doc), "");
+    }
+}
+
+// OK of an element dialog runs out of memory at any allocation: the dialog closes as with
+// Cancel and the diagram is as before the dialog.
+TEST_F(OutOfMemory, ADialogsOkThatRunsOutClosesItAsCancel)
+{
+    ASSERT_TRUE(Start());
+    const LeaksOfFailedEditsIgnored ignored;
+    CQuarnelDoc* doc = nullptr;
+    CQuarnelView* view = NewDiagramInView(doc);
+    ASSERT_NE(view, nullptr);
+    QNCStratum* a = Stratum(doc, 1, 1, "A");
+    ASSERT_NE(a, nullptr);
+    const QN_ElementRef ref(a);
+    view->SetSelection(a);
+    CRect r = view->GetElementRect(a);
+    const CPoint p = view->LogicalToClient(CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    const QPoint at(p.x, p.y);
+
+    uint64_t failAt = 0;
+    int shown = 0, result = 0;
+    bool hit = false;
+    CDialog::SetModalRunner([&](CDialog& dialog) -> int {
+        ++shown;
+        auto* label = dialog.findChild<QLineEdit*>();
+        auto* ok = qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK));
+        if (!label || !ok)
+            return IDCANCEL;
+        label->setText(QStringLiteral("renamed"));
+        // The button box's own guard of itself, made before the failure is set: what runs out
+        // is the dialog's OK, not the toolkit on its way there.
+        QPointer<QDialogButtonBox> buttons(dialog.findChild<QDialogButtonBox*>());
+        FailAllocationAt(failAt);
+        ok->click();
+        hit = AllocationFailed();
+        FailAllocationAt(0);
+        result = dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        return result;
+    });
+    const std::string before = DumpDocument(*doc);
+    int failures = 0;
+    for (failAt = 1; failAt < 100000; ++failAt) {
+        m_ui.m_boxes.clear();
+        shown = 0;
+        result = 0;
+        view->SetEditMode(0);
+        view->SetSelection(doc->Resolve<QNCStratum>(ref));
+        SendMouse(view, QEvent::MouseButtonDblClick, at);
+        ASSERT_EQ(shown, 1);
+        if (!hit)
+            break;
+        ++failures;
+        if (result == IDOK) {
+            // Met where the program could make do (its memory reserve): the dialog did its work.
+            ASSERT_TRUE(m_ui.m_boxes.empty()) << failAt;
+            ASSERT_EQ(doc->Resolve<QNCStratum>(ref)->GetLabel(-1), "renamed") << failAt;
+            ASSERT_TRUE(doc->Undo());
+        } else {
+            ASSERT_EQ(result, IDCANCEL) << failAt;
+            ASSERT_EQ(Boxes(m_strMessage), 1u) << failAt;
+        }
+        ASSERT_EQ(DumpDocument(*doc), before) << failAt;
+        ASSERT_EQ(CheckInvariants(*doc), "") << failAt;
+    }
+    CDialog::SetModalRunner(nullptr);
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(doc->Resolve<QNCStratum>(ref)->GetLabel(-1), "renamed");
 }
