@@ -204,12 +204,21 @@ void CQuarnelDoc::RegisterAllElements()
 
 void CQuarnelDoc::UnregisterElement(QN_ElementId* pElement) { m_mapElements.Erase(pElement->GetElementId()); }
 
+void CQuarnelDoc::NoteNodeInOrOut(QNCObject* pNode)
+{
+    // Tracks follow segments alone: a bend node with none changes no gap by coming or going.
+    if (auto* d = DynamicDowncast<QNCDummy>(pNode); d && d->m_aSubRelations.empty())
+        NoteLevelTouched(pNode->m_nLevel);
+    else
+        MarkTracksStale(pNode->m_nLevel);
+}
+
 QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pNode)
 {
     QNNodePos pos = m_lstNodes.insert(before, pNode);
     pNode->m_posNode = pos;
     RegisterElement(pNode, pNode);
-    MarkTracksStale(pNode->m_nLevel);
+    NoteNodeInOrOut(pNode);
     return pos;
 }
 
@@ -220,7 +229,7 @@ void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
     m_lstNodes.erase(*pNode->m_posNode);
     pNode->m_posNode.reset();
     UnregisterElement(pNode);
-    MarkTracksStale(pNode->m_nLevel);
+    NoteNodeInOrOut(pNode);
 }
 
 void CQuarnelDoc::RelationListAdd(QNCRelation* pRelation)
@@ -245,9 +254,8 @@ void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
     pSub->m_nListSeq = m_nNextSubRelationSeq++;
     pSub->m_posSubRelation = m_lstSubRelations.insert(m_lstSubRelations.end(), pSub);
     RegisterElement(pSub, pSub);
-    for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
-        if (end)
-            MarkTracksStale(end->m_nLevel);
+    // At the tail of the list: a gap that keeps its segments takes it as its last.
+    NoteSegmentAdded(pSub);
 }
 
 QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
