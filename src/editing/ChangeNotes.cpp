@@ -16,13 +16,6 @@ void MarkEnds(CQuarnelDoc& doc, const QNCSubRelation* s)
             doc.MarkTracksStale(end->m_nLevel);
 }
 
-// The levels of a segment's ends, for a change that leaves every gap's tracks as they are.
-void TouchEnds(CQuarnelDoc& doc, const QNCSubRelation* s)
-{
-    for (const QNCObject* end : {s->m_pEndA, s->m_pEndB})
-        if (end)
-            doc.NoteLevelTouched(end->m_nLevel);
-}
 
 bool IsBareDummy(const QNCObject* p)
 {
@@ -38,8 +31,8 @@ bool IsBareDummy(const QNCObject* p)
 // Tracks follow the segments of a gap in list order and their end centres alone. So outside a
 // roll-back (which marks everything it touches) some changes are told more finely: a bend node
 // with no segments inserted or removed, a segment linked to a node or given a relation (none of
-// which changes a track), a node moved sideways on its level, a segment added by the operation
-// (told when it joined the list) or taken out by undoing its creation.
+// which changes a track), a node moved sideways on its level, a segment that joins the list
+// (told when it joins) or leaves it by Undo or Redo.
 void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, int nExecuteMode, bool bRollback)
 {
     const bool bNewChange = !bRollback && nExecuteMode == QN_EXEC_NEW;
@@ -84,9 +77,8 @@ void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, int nExecuteMod
                                               (flags == Cmd_ModifyDummy::SubRemoved && !bNewChange));
         const bool bMovedOnLevel = !bRollback && flags == Cmd_ModifyDummy::Place && c->m_nLevel == c->m_pDummy->m_nLevel;
         if (bLinkOnly) {
+            // No node changes its place in the list either: the segment's ends are not read.
             doc.NoteLevelTouched(c->m_pDummy->m_nLevel);
-            if (c->m_pSub)
-                TouchEnds(doc, c->m_pSub);
         } else if (bMovedOnLevel) {
             doc.NoteNodeMoved(c->m_pDummy);
         } else {
@@ -98,16 +90,19 @@ void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, int nExecuteMod
         }
     } else if (kind == RUNTIME_CLASS(Cmd_SubRelation)) {
         auto* c = static_cast<const Cmd_SubRelation*>(p);
-        if (bNewChange && c->m_nCmdFlags == Cmd_SubRelation::Created)
-            TouchEnds(doc, c->m_pSub);  // told when it joined the list's tail
-        else if (!bRollback && nExecuteMode == QN_EXEC_UNDO && c->m_nCmdFlags == Cmd_SubRelation::Created)
-            doc.NoteSegmentRemoved(c->m_pSub);
-        else if (!(bNewChange && (c->m_nCmdFlags & Cmd_SubRelation::Deleted)))
+        // A segment that joined the list was told as it joined. A deletion as a new change was
+        // told when the segment was taken off its nodes and relations.
+        if (bRollback)
             MarkEnds(doc, c->m_pSub);
+        else if (!bNewChange && !c->m_pSub->m_posSubRelation)
+            doc.NoteSegmentRemoved(c->m_pSub);
     } else if (kind == RUNTIME_CLASS(Cmd_ModifySubRelation)) {
         auto* c = static_cast<const Cmd_ModifySubRelation*>(p);
-        if (!bRollback && c->m_nCmdFlags == Cmd_ModifySubRelation::RelationAdded) {
-            TouchEnds(doc, c->m_pSub);
+        // Giving a segment a relation or taking one away changes no track; taking one away as
+        // a new change is where a segment's deletion between strata is told.
+        const int flags = c->m_nCmdFlags;
+        if (!bRollback && (flags == Cmd_ModifySubRelation::RelationAdded ||
+                           (flags == Cmd_ModifySubRelation::RelationRemoved && !bNewChange))) {
             if (auto* node = DynamicDowncast<QNCObject>(c->m_pElement))
                 doc.NoteLevelTouched(node->m_nLevel);
             return;

@@ -275,9 +275,6 @@ void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* p
     auto pos = m_lstSubRelations.insert(before, pSub);
     pSub->m_posSubRelation = pos;
     RegisterElement(pSub, pSub);
-    for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
-        if (end)
-            MarkTracksStale(end->m_nLevel);
     // The sequence numbers follow the list order. The former number fits between the
     // neighbours when the list is as it was when the sub-relation left it; otherwise the
     // list is numbered afresh.
@@ -289,7 +286,10 @@ void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* p
     } else if (pSub->m_nListSeq <= nPrev || pSub->m_nListSeq >= (*next)->m_nListSeq) {
         for (QNCSubRelation* p : m_lstSubRelations)
             p->m_nListSeq = m_nNextSubRelationSeq++;
+        ForgetKeptSegments();  // they hold the former numbers
     }
+    // A gap that keeps its segments takes it at its place by its number.
+    NoteSegmentAdded(pSub);
 }
 
 void CQuarnelDoc::ConGroupListAdd(QNCConRelation* pGroup)

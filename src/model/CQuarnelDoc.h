@@ -308,10 +308,11 @@ public:
     void MarkTracksStale(int nLevel);
     void MarkAllTracksStale();
     // Finer notes for a gap whose segments are kept from its last recompute: a segment added
-    // at the tail of the list, a segment taken out of the list, a node moved sideways on its
+    // to the list (after its number is given), a segment taken out of the list, a node moved sideways on its
     // level (its segments' centres change, nothing else). Each names the levels it touches as
     // MarkTracksStale does; a gap without kept segments is simply marked stale.
     void NoteSegmentAdded(QNCSubRelation* pSub);
+    void ForgetKeptSegments();
     void NoteSegmentRemoved(QNCSubRelation* pSub);
     void NoteNodeMoved(const QNCObject* pNode);
     // A change on a level that no gap's tracks depend on (a node with no segments inserted or
@@ -394,7 +395,7 @@ private:
     // Kept for speed (above): per gap, 1 when its tracks and count are what recomputing it gives.
     QN_StratumOrder m_stratumOrder;
     // Bit 0: the tracks are up to date; bit 1: m_aGapKept holds the gap's segments (in list
-    // order, with their end centres and tracks) as of its last recompute, and m_aGapChanges
+    // order, with their end centres, tracks and list numbers) as of its last recompute, and m_aGapChanges
     // every change to them since. Marking a gap stale clears both.
     std::vector<uint8_t> m_aTrackFresh;
 public:
@@ -406,6 +407,7 @@ public:
         uint32_t u;
         uint32_t v;
         int32_t track;  // what the segment holds (kNoTrack: not yet known)
+        uint64_t seq;   // its place in the list (m_nListSeq)
     };
     struct GapChange
     {

@@ -38,7 +38,7 @@ void ReadEnds(GapSegment& g)
 
 GapSegment GapSegmentOf(QNCSubRelation* s)
 {
-    GapSegment g{s, nullptr, nullptr, 0, 0, kNoTrack};
+    GapSegment g{s, nullptr, nullptr, 0, 0, kNoTrack, s->m_nListSeq};
     ReadEnds(g);
     return g;
 }
@@ -477,15 +477,18 @@ void CQuarnelDoc::RecomputeGaps(int lo, int hi)
 
 void CQuarnelDoc::RecomputeKeptGap(int nGap)
 {
-    // The segments of the last recompute with the changes since, in the order they came: a
-    // segment added at the list's tail goes last, a removed one leaves its place, and the
-    // segments of a moved node read their centres again. The list order of the others is
-    // what it was, so this is the gap's segments in list order, as collecting them gives.
+    // The segments of the last recompute with the changes since, in the order they came: an
+    // added segment goes to its place by its list number (last, when it joined the list's
+    // tail), a removed one leaves its place, and the segments of a moved node read their
+    // centres again. The list order of the others is what it was, so this is the gap's
+    // segments in list order, as collecting them gives.
     std::vector<GapSegment>& kept = m_aGapKept[nGap];
     std::vector<GapChange>& changes = m_aGapChanges[nGap];
     std::vector<const void*> moved;
+    bool bOutOfOrder = false;
     for (const GapChange& c : changes) {
         if (c.kind == GapChange::Added) {
+            bOutOfOrder = bOutOfOrder || (!kept.empty() && kept.back().seq > c.seg.seq);
             kept.push_back(c.seg);
         } else if (c.kind == GapChange::Removed) {
             auto it = std::find_if(kept.begin(), kept.end(), [&](const GapSegment& g) { return g.s == c.p; });
@@ -496,6 +499,8 @@ void CQuarnelDoc::RecomputeKeptGap(int nGap)
         }
     }
     changes.clear();
+    if (bOutOfOrder)
+        std::sort(kept.begin(), kept.end(), [](const GapSegment& a, const GapSegment& b) { return a.seq < b.seq; });
     if (!moved.empty()) {
         std::sort(moved.begin(), moved.end());
         auto isMoved = [&](const void* p) { return std::binary_search(moved.begin(), moved.end(), p); };
@@ -535,6 +540,12 @@ void CQuarnelDoc::NoteSegmentAdded(QNCSubRelation* pSub)
     m_aTrackFresh[g] &= ~uint8_t(1);
     if (m_aTrackFresh[g] & 2)
         m_aGapChanges[g].push_back({GapChange::Added, pSub, GapSegmentOf(pSub)});
+}
+
+void CQuarnelDoc::ForgetKeptSegments()
+{
+    for (uint8_t& f : m_aTrackFresh)
+        f &= 1;
 }
 
 void CQuarnelDoc::NoteSegmentRemoved(QNCSubRelation* pSub)
