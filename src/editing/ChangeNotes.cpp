@@ -75,7 +75,8 @@ void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, int nExecuteMod
         // of a segment being deleted is told (it may be freed before it leaves the list).
         const bool bLinkOnly = !bRollback && (flags == Cmd_ModifyDummy::SubAdded ||
                                               (flags == Cmd_ModifyDummy::SubRemoved && !bNewChange));
-        const bool bMovedOnLevel = !bRollback && flags == Cmd_ModifyDummy::Place && c->m_nLevel == c->m_pDummy->m_nLevel;
+        const bool bMovedOnLevel =
+            !bRollback && flags == Cmd_ModifyDummy::Place && c->m_nLevel == c->m_pDummy->m_nLevel;
         if (bLinkOnly) {
             // No node changes its place in the list either: the segment's ends are not read.
             doc.NoteLevelTouched(c->m_pDummy->m_nLevel);

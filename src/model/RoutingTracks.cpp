@@ -390,7 +390,9 @@ void CQuarnelDoc::RecalcLevelTracks(int lo, int hi)
     hi = std::min({hi, m_nLevels, static_cast<int>(m_aTrackCount.size())});
     // The gaps that would be recomputed one by one, in runs of neighbours.
     const bool bSkipFresh = m_bSkipFreshTracks && !m_bUnnotedChanges;
-    auto fresh = [&](int g) { return bSkipFresh && g < static_cast<int>(m_aTrackFresh.size()) && (m_aTrackFresh[g] & 1); };
+    auto fresh = [&](int g) {
+        return bSkipFresh && g < static_cast<int>(m_aTrackFresh.size()) && (m_aTrackFresh[g] & 1);
+    };
     // A gap with kept segments is recomputed from them, the others from their levels.
     for (int g = lo; g < hi;) {
         if (fresh(g)) {
