@@ -16,39 +16,98 @@ void MarkEnds(CQuarnelDoc& doc, const QNCSubRelation* s)
             doc.MarkTracksStale(end->m_nLevel);
 }
 
+
+bool IsBareDummy(const QNCObject* p)
+{
+    auto* d = DynamicDowncast<QNCDummy>(const_cast<QNCObject*>(p));
+    return d && d->m_aSubRelations.empty();
+}
+
 // The gaps a command's change may have given other tracks: those next to every node it
 // places, moves, widens or links a segment to, in the state before and after. A segment's
 // deletion as a new change names no gap: its ends may be freed by then (a bend node deleted
 // first), and the gap was marked when the segment was taken off its nodes and relations.
-void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, bool bNewChange)
+//
+// Tracks follow the segments of a gap in list order and their end centres alone. So outside a
+// roll-back (which marks everything it touches) some changes are told more finely: a bend node
+// with no segments inserted or removed, a segment linked to a node or given a relation (none of
+// which changes a track), a node moved sideways on its level, a segment that joins the list
+// (told when it joins) or leaves it by Undo or Redo.
+void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, int nExecuteMode, bool bRollback)
 {
+    const bool bNewChange = !bRollback && nExecuteMode == QN_EXEC_NEW;
     // The kinds are told apart by their class record alone (no command class has subclasses):
     // this runs for every command recorded, undone and redone.
     const CRuntimeClass* kind = p->GetRuntimeClass();
     if (kind == RUNTIME_CLASS(Cmd_ModifyLevelOrder)) {
-        doc.MarkTracksStale(static_cast<const Cmd_ModifyLevelOrder*>(p)->m_pNode->m_nLevel);
+        const QNCObject* node = static_cast<const Cmd_ModifyLevelOrder*>(p)->m_pNode;
+        if (!bRollback && IsBareDummy(node))
+            doc.NoteLevelTouched(node->m_nLevel);
+        else
+            doc.MarkTracksStale(node->m_nLevel);
     } else if (kind == RUNTIME_CLASS(Cmd_ModifyStratum)) {
         auto* c = static_cast<const Cmd_ModifyStratum*>(p);
-        doc.MarkTracksStale(c->m_pStratum->m_nLevel);
-        if (c->m_nCmdFlags & Cmd_ModifyStratum::Place)
-            doc.MarkTracksStale(c->m_nLevel);
+        if (!bRollback && c->m_nCmdFlags == Cmd_ModifyStratum::Place && c->m_nLevel == c->m_pStratum->m_nLevel) {
+            doc.NoteNodeMoved(c->m_pStratum);
+        } else {
+            doc.MarkTracksStale(c->m_pStratum->m_nLevel);
+            if (c->m_nCmdFlags & Cmd_ModifyStratum::Place)
+                doc.MarkTracksStale(c->m_nLevel);
+        }
     } else if (kind == RUNTIME_CLASS(Cmd_ShiftNodes)) {
-        doc.MarkTracksStale(static_cast<const Cmd_ShiftNodes*>(p)->m_nLevel);
+        auto* c = static_cast<const Cmd_ShiftNodes*>(p);
+        bool bOnLevel = !bRollback;
+        for (const Cmd_ShiftNodes::Moved& m : c->m_aNodes)
+            bOnLevel = bOnLevel && m.pNode->m_nLevel == c->m_nLevel;
+        if (bOnLevel) {
+            doc.NoteLevelTouched(c->m_nLevel);
+            for (const Cmd_ShiftNodes::Moved& m : c->m_aNodes)
+                doc.NoteNodeMoved(m.pNode);
+        } else {
+            doc.MarkTracksStale(c->m_nLevel);
+        }
     } else if (kind == RUNTIME_CLASS(Cmd_ModifyComposite)) {
         doc.MarkTracksStale(static_cast<const Cmd_ModifyComposite*>(p)->m_pSet->m_nLevel);
     } else if (kind == RUNTIME_CLASS(Cmd_ModifyDummy)) {
         auto* c = static_cast<const Cmd_ModifyDummy*>(p);
-        doc.MarkTracksStale(c->m_pDummy->m_nLevel);
-        if (c->m_nCmdFlags & Cmd_ModifyDummy::Place)
-            doc.MarkTracksStale(c->m_nLevel);
-        if (c->m_pSub)
-            MarkEnds(doc, c->m_pSub);
+        const int flags = c->m_nCmdFlags;
+        // Linking a segment changes no track; unlinking one as a new change is where the gap
+        // of a segment being deleted is told (it may be freed before it leaves the list).
+        const bool bLinkOnly = !bRollback && (flags == Cmd_ModifyDummy::SubAdded ||
+                                              (flags == Cmd_ModifyDummy::SubRemoved && !bNewChange));
+        const bool bMovedOnLevel =
+            !bRollback && flags == Cmd_ModifyDummy::Place && c->m_nLevel == c->m_pDummy->m_nLevel;
+        if (bLinkOnly) {
+            // No node changes its place in the list either: the segment's ends are not read.
+            doc.NoteLevelTouched(c->m_pDummy->m_nLevel);
+        } else if (bMovedOnLevel) {
+            doc.NoteNodeMoved(c->m_pDummy);
+        } else {
+            doc.MarkTracksStale(c->m_pDummy->m_nLevel);
+            if (flags & Cmd_ModifyDummy::Place)
+                doc.MarkTracksStale(c->m_nLevel);
+            if (c->m_pSub)
+                MarkEnds(doc, c->m_pSub);
+        }
     } else if (kind == RUNTIME_CLASS(Cmd_SubRelation)) {
         auto* c = static_cast<const Cmd_SubRelation*>(p);
-        if (!(bNewChange && (c->m_nCmdFlags & Cmd_SubRelation::Deleted)))
+        // A segment that joined the list was told as it joined. A deletion as a new change was
+        // told when the segment was taken off its nodes and relations.
+        if (bRollback)
             MarkEnds(doc, c->m_pSub);
+        else if (!bNewChange && !c->m_pSub->m_posSubRelation)
+            doc.NoteSegmentRemoved(c->m_pSub);
     } else if (kind == RUNTIME_CLASS(Cmd_ModifySubRelation)) {
         auto* c = static_cast<const Cmd_ModifySubRelation*>(p);
+        // Giving a segment a relation or taking one away changes no track; taking one away as
+        // a new change is where a segment's deletion between strata is told.
+        const int flags = c->m_nCmdFlags;
+        if (!bRollback && (flags == Cmd_ModifySubRelation::RelationAdded ||
+                           (flags == Cmd_ModifySubRelation::RelationRemoved && !bNewChange))) {
+            if (auto* node = DynamicDowncast<QNCObject>(c->m_pElement))
+                doc.NoteLevelTouched(node->m_nLevel);
+            return;
+        }
         MarkEnds(doc, c->m_pSub);
         if (auto* node = DynamicDowncast<QNCObject>(c->m_pElement))
             doc.MarkTracksStale(node->m_nLevel);
@@ -65,7 +124,7 @@ void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, bool bNewChange
 
 void CQuarnelDoc::NoteCommand(const Cmd_BaseCommand* pCommand, int nExecuteMode, bool bRollback)
 {
-    MarkTouchedGaps(*this, pCommand, !bRollback && nExecuteMode == QN_EXEC_NEW);
+    MarkTouchedGaps(*this, pCommand, nExecuteMode, bRollback);
     // A roll-back, Undo or Redo places nodes directly, unseen by the level search.
     if (bRollback || nExecuteMode != QN_EXEC_NEW)
         m_levelSearch.Forget();

@@ -438,6 +438,9 @@ std::string CQuarnelDoc::RollBackCommand(CommandMark& mark)
         }
         std::vector<uint8_t>().swap(mark.image);
     } else {
+        // A note of a gap's kept segments may be what ran out: no gap goes by them any more, each
+        // touched one is recomputed from its levels.
+        ForgetKeptSegments();
         while (m_nTransactionDepth > mark.nDepth)
             AbortTransaction();
         // Then the steps the command finished before it ran out: the newest of the undo list,

@@ -225,10 +225,19 @@ typename List::iterator InsertWhole(List& list, typename List::iterator before, 
 
 }  // namespace
 
+void CQuarnelDoc::NoteNodeInOrOut(QNCObject* pNode)
+{
+    // Tracks follow segments alone: a bend node with none changes no gap by coming or going.
+    if (auto* d = DynamicDowncast<QNCDummy>(pNode); d && d->m_aSubRelations.empty())
+        NoteLevelTouched(pNode->m_nLevel);
+    else
+        MarkTracksStale(pNode->m_nLevel);
+}
+
 QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pNode)
 {
     // The gap is noted first: out of memory, the node is then in the diagram whole or not at all.
-    MarkTracksStale(pNode->m_nLevel);
+    NoteNodeInOrOut(pNode);
     QNNodePos pos = InsertWhole(m_lstNodes, before, pNode, [&] { RegisterElement(pNode, pNode); });
     pNode->m_posNode = pos;
     return pos;
@@ -241,7 +250,7 @@ void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
     m_lstNodes.erase(*pNode->m_posNode);
     pNode->m_posNode.reset();
     UnregisterElement(pNode);
-    MarkTracksStale(pNode->m_nLevel);
+    NoteNodeInOrOut(pNode);
 }
 
 void CQuarnelDoc::RelationListAdd(QNCRelation* pRelation)
@@ -269,11 +278,10 @@ void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
 void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
 {
     pSub->m_nListSeq = m_nNextSubRelationSeq++;
-    for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
-        if (end)
-            MarkTracksStale(end->m_nLevel);
     pSub->m_posSubRelation =
         InsertWhole(m_lstSubRelations, m_lstSubRelations.end(), pSub, [&] { RegisterElement(pSub, pSub); });
+    // At the tail of the list: a gap that keeps its segments takes it as its last.
+    NoteSegmentAdded(pSub);
 }
 
 QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
@@ -290,9 +298,6 @@ QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
 void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* pSub)
 {
     auto before = pNext && pNext->m_posSubRelation ? *pNext->m_posSubRelation : m_lstSubRelations.end();
-    for (const QNCObject* end : {pSub->m_pEndA, pSub->m_pEndB})
-        if (end)
-            MarkTracksStale(end->m_nLevel);
     auto pos = InsertWhole(m_lstSubRelations, before, pSub, [&] { RegisterElement(pSub, pSub); });
     pSub->m_posSubRelation = pos;
     // The sequence numbers follow the list order. The former number fits between the
@@ -306,7 +311,10 @@ void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* p
     } else if (pSub->m_nListSeq <= nPrev || pSub->m_nListSeq >= (*next)->m_nListSeq) {
         for (QNCSubRelation* p : m_lstSubRelations)
             p->m_nListSeq = m_nNextSubRelationSeq++;
+        ForgetKeptSegments();  // they hold the former numbers
     }
+    // A gap that keeps its segments takes it at its place by its number.
+    NoteSegmentAdded(pSub);
 }
 
 void CQuarnelDoc::ConGroupListAdd(QNCConRelation* pGroup)

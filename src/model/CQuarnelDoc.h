@@ -310,6 +310,21 @@ public:
     // The gaps next to a level (above and below it), or every gap, may give other tracks now.
     void MarkTracksStale(int nLevel);
     void MarkAllTracksStale();
+    // Finer notes for a gap whose segments are kept from its last recompute: a segment added to
+    // the list (after its number is given), a segment taken out of the list, a node moved
+    // sideways on its level (its segments' centres change, nothing else). Each names the levels
+    // it touches as MarkTracksStale does; a gap without kept segments is simply marked stale.
+    void NoteSegmentAdded(QNCSubRelation* pSub);
+    void NoteSegmentRemoved(QNCSubRelation* pSub);
+    void NoteNodeMoved(const QNCObject* pNode);
+    // The list was numbered afresh: no gap's kept segments hold the numbers any more.
+    void ForgetKeptSegments();
+    // A change on a level that no gap's tracks depend on (a node with no segments inserted or
+    // removed, a segment linked to a node): only the levels are told to what collects them.
+    void NoteLevelTouched(int nLevel);
+    // A node entering or leaving the node list: MarkTracksStale, or only its level for a bend
+    // node with no segments.
+    void NoteNodeInOrOut(QNCObject* pNode);
     // A change made with recording off and no command built names no gap: until the next full
     // recompute no gap counts as up to date.
     void NoteUnrecordedChange()
@@ -389,7 +404,39 @@ private:
 
     // Kept for speed (above): per gap, 1 when its tracks and count are what recomputing it gives.
     QN_StratumOrder m_stratumOrder;
+    // Bit 0: the tracks are up to date; bit 1: m_aGapKept holds the gap's segments (in list
+    // order, with their end centres, tracks and list numbers) as of its last recompute, and
+    // m_aGapChanges every change to them since. Marking a gap stale clears both.
     std::vector<uint8_t> m_aTrackFresh;
+public:
+    struct KeptSegment
+    {
+        QNCSubRelation* s;
+        const QNCObject* upper;
+        const QNCObject* lower;
+        uint32_t u;
+        uint32_t v;
+        int32_t track;  // what the segment holds (kNoTrack: not yet known)
+        uint64_t seq;   // its place in the list (m_nListSeq)
+    };
+    struct GapChange
+    {
+        enum Kind : uint8_t { Added, Removed, Moved };
+        Kind kind;
+        const void* p;  // the segment, or the moved node
+        KeptSegment seg;  // for Added
+    };
+
+private:
+    std::vector<std::vector<KeptSegment>> m_aGapKept;
+    std::vector<std::vector<GapChange>> m_aGapChanges;
+    void RecomputeKeptGap(int nGap);
+    bool HasKeptSegments(int nGap) const
+    {
+        return m_bSkipFreshTracks && !m_bUnnotedChanges && nGap >= 0 &&
+               static_cast<size_t>(nGap) < m_aTrackFresh.size() && (m_aTrackFresh[nGap] & 2) &&
+               static_cast<size_t>(nGap) < m_aGapKept.size();
+    }
     bool m_bUnnotedChanges = false;
     bool m_bCollectTouched = false;
     std::vector<int32_t> m_aTouchedLevels;

@@ -20,22 +20,32 @@ int32_t GapOf(const QNCSubRelation* s)
     return a == b ? -1 : std::min(a, b);
 }
 
-// A segment of one gap as the sweep takes it: the centres of its upper and lower ends.
-struct GapSegment
+// A segment of one gap as the sweep takes it: its upper and lower ends and their centres, and
+// the track it holds when that is known.
+using GapSegment = CQuarnelDoc::KeptSegment;
+constexpr int32_t kNoTrack = INT32_MIN;
+
+void ReadEnds(GapSegment& g)
 {
-    QNCSubRelation* s;
-    uint32_t u;
-    uint32_t v;
-};
+    QN_LevelPoint upper, lower;
+    g.s->GetEndPoints(upper, lower);
+    g.u = static_cast<uint32_t>(upper.centre);
+    g.v = static_cast<uint32_t>(lower.centre);
+    const bool bBFirst = g.s->m_pEndB->m_nLevel < g.s->m_pEndA->m_nLevel;
+    g.upper = bBFirst ? g.s->m_pEndB : g.s->m_pEndA;
+    g.lower = bBFirst ? g.s->m_pEndA : g.s->m_pEndB;
+}
 
 GapSegment GapSegmentOf(QNCSubRelation* s)
 {
-    QN_LevelPoint upper, lower;
-    s->GetEndPoints(upper, lower);
-    return {s, static_cast<uint32_t>(upper.centre), static_cast<uint32_t>(lower.centre)};
+    GapSegment g{s, nullptr, nullptr, 0, 0, kNoTrack, s->m_nListSeq};
+    ReadEnds(g);
+    return g;
 }
 
-int AssignGapTracks(const GapSegment* pSegments, size_t k);
+// Gives every slanted segment its track number (writing it to the segment only where it
+// differs from the one known) and returns the number of tracks.
+int AssignGapTracks(GapSegment* pSegments, size_t k);
 
 struct TrackEvent
 {
@@ -55,7 +65,12 @@ struct TrackEvent
 class TrackEventOrder
 {
 public:
-    explicit TrackEventOrder(size_t nCapacity) { m_made.reserve(nCapacity); }
+    // Starts an empty order for up to nCapacity events (the buffers stay for the next gap).
+    void Reset(size_t nCapacity)
+    {
+        m_made.clear();
+        m_made.reserve(nCapacity);
+    }
 
     void InsertSorted(const TrackEvent& e) { m_made.push_back(e); }
     // The events in sweep order (valid until the next insertion).
@@ -107,7 +122,8 @@ private:
             root = Merge(Merge(left, n), right);
         }
         // In-order walk.
-        std::vector<int32_t> stack;
+        std::vector<int32_t>& stack = m_stack;
+        stack.clear();
         for (int32_t t = root; t >= 0 || !stack.empty();) {
             while (t >= 0) {
                 stack.push_back(t);
@@ -166,6 +182,7 @@ private:
     std::vector<TrackEvent> m_byX;
     std::vector<TrackEvent> m_sorted;
     std::vector<Node> m_nodes;
+    std::vector<int32_t> m_stack;
     size_t m_nBegin = 0;
     QN_TreapPriorities m_priorities;
 };
@@ -182,7 +199,13 @@ struct TrackListEntry
 class TrackList
 {
 public:
-    TrackList() = default;
+    // Starts an empty list that will get at most nMost entries (their addresses stay put).
+    void Reset(size_t nMost)
+    {
+        m_list.Reset();
+        m_entries.clear();
+        m_entries.reserve(nMost);
+    }
 
     static TrackListEntry* Of(QN_OrderNode* n) { return n ? reinterpret_cast<TrackListEntry*>(n) : nullptr; }
     int32_t Count() const { return static_cast<int32_t>(m_list.Count()); }
@@ -216,7 +239,7 @@ private:
     TrackListEntry* New() { return &m_entries.emplace_back(); }
 
     QN_OrderList m_list;
-    std::deque<TrackListEntry> m_entries;  // entries keep their addresses
+    std::vector<TrackListEntry> m_entries;  // reserved for every entry: they keep their addresses
 };
 
 // A set of running segments: the one with the lowest (or highest) track, the first added on
@@ -226,7 +249,17 @@ private:
 class ActiveSet
 {
 public:
-    ActiveSet(bool bLowest, size_t nIds) : m_order{bLowest}, m_live(nIds, -1) {}
+    explicit ActiveSet(bool bLowest) : m_order{bLowest} {}
+    // Starts an empty set for the sub-relation ids 0..nIds-1.
+    void Reset(size_t nIds)
+    {
+        m_entries.clear();
+        m_events.clear();
+        m_removed.clear();
+        m_heap.clear();
+        m_live.assign(nIds, -1);
+        m_nLive = 0;
+    }
 
     bool IsEmpty() const { return m_nLive == 0; }
     void Append(const TrackEvent& e, TrackListEntry* pEntry)
@@ -234,7 +267,7 @@ public:
         const uint32_t seq = static_cast<uint32_t>(m_entries.size());
         m_entries.push_back(pEntry);
         m_events.push_back(e);
-        m_removed.push_back(false);
+        m_removed.push_back(0);
         m_heap.push_back(seq);
         std::push_heap(m_heap.begin(), m_heap.end(), Worse{this});
         m_live[e.id] = static_cast<int64_t>(seq);
@@ -247,7 +280,7 @@ public:
             return;
         const uint32_t seq = static_cast<uint32_t>(m_live[e.id]);
         m_live[e.id] = -1;
-        m_removed[seq] = true;
+        m_removed[seq] = 1;
         --m_entries[seq]->nActive;
         --m_nLive;
     }
@@ -287,7 +320,7 @@ private:
     Order m_order;
     std::vector<TrackListEntry*> m_entries;  // per event added, in order of adding
     std::vector<TrackEvent> m_events;
-    std::vector<bool> m_removed;
+    std::vector<uint8_t> m_removed;
     std::vector<uint32_t> m_heap;
     std::vector<int64_t> m_live;  // per sub-relation id, its running event, or -1
     size_t m_nLive = 0;
@@ -331,6 +364,8 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
             if (start[g + 1] > start[g])
                 m_aTrackCount[g] = static_cast<uint32_t>(AssignGapTracks(byGap.data() + start[g], start[g + 1] - start[g]));
         m_aTrackFresh.assign(m_aTrackCount.size(), 1);
+        m_aGapKept.clear();
+        m_aGapChanges.clear();
         m_bUnnotedChanges = false;
         return;
     }
@@ -339,9 +374,12 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
     // A gap whose segments, their ends and their list order have not changed since it was
     // last recomputed would get the same tracks again.
     if (m_bSkipFreshTracks && !m_bUnnotedChanges && nLevel < static_cast<int>(m_aTrackFresh.size()) &&
-        m_aTrackFresh[nLevel])
+        (m_aTrackFresh[nLevel] & 1))
         return;
-    RecomputeGap(nLevel);
+    if (HasKeptSegments(nLevel))
+        RecomputeKeptGap(nLevel);
+    else
+        RecomputeGap(nLevel);
 }
 
 void CQuarnelDoc::RecalcLevelTracks(int lo, int hi)
@@ -352,14 +390,22 @@ void CQuarnelDoc::RecalcLevelTracks(int lo, int hi)
     hi = std::min({hi, m_nLevels, static_cast<int>(m_aTrackCount.size())});
     // The gaps that would be recomputed one by one, in runs of neighbours.
     const bool bSkipFresh = m_bSkipFreshTracks && !m_bUnnotedChanges;
-    auto fresh = [&](int g) { return bSkipFresh && g < static_cast<int>(m_aTrackFresh.size()) && m_aTrackFresh[g]; };
+    auto fresh = [&](int g) {
+        return bSkipFresh && g < static_cast<int>(m_aTrackFresh.size()) && (m_aTrackFresh[g] & 1);
+    };
+    // A gap with kept segments is recomputed from them, the others from their levels.
     for (int g = lo; g < hi;) {
         if (fresh(g)) {
             ++g;
             continue;
         }
+        if (HasKeptSegments(g)) {
+            RecomputeKeptGap(g);
+            ++g;
+            continue;
+        }
         int end = g + 1;
-        while (end < hi && !fresh(end))
+        while (end < hi && !fresh(end) && !HasKeptSegments(end))
             ++end;
         RecomputeGaps(g, end);
         g = end;
@@ -378,6 +424,10 @@ void CQuarnelDoc::RecomputeGaps(int lo, int hi)
     // or to the gap below it.
     if (m_aTrackFresh.size() < m_aTrackCount.size())
         m_aTrackFresh.resize(m_aTrackCount.size(), 0);
+    if (m_aGapKept.size() < m_aTrackFresh.size()) {
+        m_aGapKept.resize(m_aTrackFresh.size());
+        m_aGapChanges.resize(m_aTrackFresh.size());
+    }
     std::vector<QNCSubRelation*> above, below;
     std::vector<GapSegment> gap;
     for (int32_t level = lo; level <= hi; ++level) {
@@ -418,10 +468,114 @@ void CQuarnelDoc::RecomputeGaps(int lo, int hi)
             for (QNCSubRelation* s : above)
                 gap.push_back(GapSegmentOf(s));
             m_aTrackCount[g] = gap.empty() ? 0 : static_cast<uint32_t>(AssignGapTracks(gap.data(), gap.size()));
+            // Kept only once the copy is whole (out of memory, the gap is fresh but keeps nothing).
             m_aTrackFresh[g] = 1;
+            m_aGapKept[g].assign(gap.begin(), gap.end());
+            m_aGapChanges[g].clear();
+            m_aTrackFresh[g] = 3;
         }
         above.swap(below);
         below.clear();
+    }
+}
+
+void CQuarnelDoc::RecomputeKeptGap(int nGap)
+{
+    // The segments of the last recompute with the changes since, in the order they came: an
+    // added segment goes to its place by its list number (last, when it joined the list's
+    // tail), a removed one leaves its place, and the segments of a moved node read their
+    // centres again. The list order of the others is what it was, so this is the gap's
+    // segments in list order, as collecting them gives.
+    std::vector<GapSegment>& kept = m_aGapKept[nGap];
+    std::vector<GapChange>& changes = m_aGapChanges[nGap];
+    std::vector<const void*> moved;
+    bool bOutOfOrder = false;
+    for (const GapChange& c : changes) {
+        if (c.kind == GapChange::Added) {
+            bOutOfOrder = bOutOfOrder || (!kept.empty() && kept.back().seq > c.seg.seq);
+            kept.push_back(c.seg);
+        } else if (c.kind == GapChange::Removed) {
+            auto it = std::find_if(kept.begin(), kept.end(), [&](const GapSegment& g) { return g.s == c.p; });
+            if (it != kept.end())
+                kept.erase(it);
+        } else {
+            moved.push_back(c.p);
+        }
+    }
+    changes.clear();
+    if (bOutOfOrder)
+        std::sort(kept.begin(), kept.end(), [](const GapSegment& a, const GapSegment& b) { return a.seq < b.seq; });
+    if (!moved.empty()) {
+        std::sort(moved.begin(), moved.end());
+        auto isMoved = [&](const void* p) { return std::binary_search(moved.begin(), moved.end(), p); };
+        for (GapSegment& g : kept)
+            if (isMoved(g.upper) || isMoved(g.lower))
+                ReadEnds(g);
+    }
+    m_aTrackCount[nGap] = kept.empty() ? 0 : static_cast<uint32_t>(AssignGapTracks(kept.data(), kept.size()));
+    m_aTrackFresh[nGap] = 3;
+}
+
+void CQuarnelDoc::NoteLevelTouched(int nLevel)
+{
+    if (m_bCollectTouched)
+        m_aTouchedLevels.push_back(nLevel);
+    if (m_bCollectChanged && nLevel >= 0) {
+        // Each level once, in the order first named.
+        const size_t l = static_cast<size_t>(nLevel);
+        if (l >= m_aChangedMark.size())
+            m_aChangedMark.resize(l + 1, 0);
+        if (!m_aChangedMark[l]) {
+            m_aChangedMark[l] = 1;
+            m_aChangedLevels.push_back(nLevel);
+        }
+    }
+}
+
+void CQuarnelDoc::NoteSegmentAdded(QNCSubRelation* pSub)
+{
+    if (!pSub->m_pEndA || !pSub->m_pEndB)
+        return;
+    NoteLevelTouched(pSub->m_pEndA->m_nLevel);
+    NoteLevelTouched(pSub->m_pEndB->m_nLevel);
+    const int32_t g = GapOf(pSub);
+    if (g < 0 || static_cast<size_t>(g) >= m_aTrackFresh.size())
+        return;
+    m_aTrackFresh[g] &= ~uint8_t(1);
+    if (m_aTrackFresh[g] & 2)
+        m_aGapChanges[g].push_back({GapChange::Added, pSub, GapSegmentOf(pSub)});
+}
+
+void CQuarnelDoc::ForgetKeptSegments()
+{
+    for (uint8_t& f : m_aTrackFresh)
+        f &= 1;
+}
+
+void CQuarnelDoc::NoteSegmentRemoved(QNCSubRelation* pSub)
+{
+    if (!pSub->m_pEndA || !pSub->m_pEndB)
+        return;
+    NoteLevelTouched(pSub->m_pEndA->m_nLevel);
+    NoteLevelTouched(pSub->m_pEndB->m_nLevel);
+    const int32_t g = GapOf(pSub);
+    if (g < 0 || static_cast<size_t>(g) >= m_aTrackFresh.size())
+        return;
+    m_aTrackFresh[g] &= ~uint8_t(1);
+    if (m_aTrackFresh[g] & 2)
+        m_aGapChanges[g].push_back({GapChange::Removed, pSub, {}});
+}
+
+void CQuarnelDoc::NoteNodeMoved(const QNCObject* pNode)
+{
+    const int32_t level = pNode->m_nLevel;
+    NoteLevelTouched(level);
+    for (int64_t g = int64_t(level) - 1; g <= level; ++g) {
+        if (g < 0 || g >= static_cast<int64_t>(m_aTrackFresh.size()))
+            continue;
+        m_aTrackFresh[static_cast<size_t>(g)] &= ~uint8_t(1);
+        if (m_aTrackFresh[static_cast<size_t>(g)] & 2)
+            m_aGapChanges[static_cast<size_t>(g)].push_back({GapChange::Moved, pNode, {}});
     }
 }
 
@@ -464,18 +618,7 @@ void CQuarnelDoc::RecalcTouchedGaps()
 
 void CQuarnelDoc::MarkTracksStale(int nLevel)
 {
-    if (m_bCollectTouched)
-        m_aTouchedLevels.push_back(nLevel);
-    if (m_bCollectChanged && nLevel >= 0) {
-        // Each level once, in the order first named.
-        const size_t l = static_cast<size_t>(nLevel);
-        if (l >= m_aChangedMark.size())
-            m_aChangedMark.resize(l + 1, 0);
-        if (!m_aChangedMark[l]) {
-            m_aChangedMark[l] = 1;
-            m_aChangedLevels.push_back(nLevel);
-        }
-    }
+    NoteLevelTouched(nLevel);
     for (int64_t g = int64_t(nLevel) - 1; g <= nLevel; ++g)
         if (g >= 0 && g < static_cast<int64_t>(m_aTrackFresh.size()))
             m_aTrackFresh[static_cast<size_t>(g)] = 0;
@@ -484,6 +627,8 @@ void CQuarnelDoc::MarkTracksStale(int nLevel)
 void CQuarnelDoc::MarkAllTracksStale()
 {
     m_aTrackFresh.assign(m_aTrackFresh.size(), 0);
+    m_aGapKept.clear();
+    m_aGapChanges.clear();
     m_bChangedUnknown = true;
 }
 
@@ -518,30 +663,34 @@ namespace {
 
 // The sweep of one gap over its segments in sub-relation list order (each named once); gives
 // every segment its track number and returns the number of tracks.
-int AssignGapTracks(const GapSegment* pSegments, size_t k)
+int AssignGapTracks(GapSegment* pSegments, size_t k)
 {
-    TrackEventOrder events(2 * k);
+    // The working lists are kept from gap to gap (an edit recomputes thousands of small gaps).
+    struct Scratch
+    {
+        TrackEventOrder events;
+        TrackList tracks;
+        ActiveSet R{true}, L{false};
+        std::vector<TrackListEntry*> entryOf;
+    };
+    thread_local Scratch scratch;
+    TrackEventOrder& events = scratch.events;
+    events.Reset(2 * k);
     for (size_t i = 0; i < k; ++i) {
-        const auto [s, u, v] = pSegments[i];
+        QNCSubRelation* s = pSegments[i].s;
+        const uint32_t u = pSegments[i].u, v = pSegments[i].v;
         const int32_t id = static_cast<int32_t>(i);
         events.InsertSorted({s, u + (v < u ? 1u : 0u), u, v, id});
         events.InsertSorted({s, v + (v > u ? 1u : 0u), u, v, id});
     }
-    TrackList tracks;
-    // Out of memory during the sweep, no segment may keep an entry of the list that goes.
-    struct Unlink
-    {
-        const GapSegment* p;
-        size_t k;
-        bool done = false;
-        ~Unlink()
-        {
-            if (!done)
-                for (size_t i = 0; i < k; ++i)
-                    p[i].s->SetTrack(nullptr);
-        }
-    } unlink{pSegments, k};
-    ActiveSet R(true, k), L(false, k);
+    TrackList& tracks = scratch.tracks;
+    tracks.Reset(k);
+    ActiveSet& R = scratch.R;
+    ActiveSet& L = scratch.L;
+    R.Reset(k);
+    L.Reset(k);
+    std::vector<TrackListEntry*>& entryOf = scratch.entryOf;
+    entryOf.assign(k, nullptr);
     for (const TrackEvent& e : events.Sorted()) {
         if (e.u < e.v) {
             if (e.x != e.u) {
@@ -558,7 +707,7 @@ int AssignGapTracks(const GapSegment* pSegments, size_t k)
                 P = shared ? R.EntryOf(m) : TrackList::Previous(R.EntryOf(m));
             }
             TrackListEntry* taken = shared || (P && P->nActive == 0) ? P : tracks.InsertAfter(P);
-            e.s->SetTrack(&taken->track);
+            entryOf[e.id] = taken;
             R.Append(e, taken);
         } else if (e.u > e.v) {
             if (e.x != e.v) {
@@ -575,7 +724,7 @@ int AssignGapTracks(const GapSegment* pSegments, size_t k)
                 P = shared ? L.EntryOf(m) : TrackList::Next(L.EntryOf(m));
             }
             TrackListEntry* taken = shared || (P && P->nActive == 0) ? P : tracks.InsertBefore(P);
-            e.s->SetTrack(&taken->track);
+            entryOf[e.id] = taken;
             L.Append(e, taken);
         }
     }
@@ -583,13 +732,15 @@ int AssignGapTracks(const GapSegment* pSegments, size_t k)
     tracks.Number();
     const int count = tracks.Count();
     for (size_t i = 0; i < k; ++i) {
-        QNCSubRelation* s = pSegments[i].s;
-        if (s->m_pTrackNode) {
-            s->m_nTrack = s->GetTrack();
-            s->SetTrack(nullptr);
+        // A vertical segment keeps what it holds.
+        if (!entryOf[i])
+            continue;
+        const int32_t t = entryOf[i]->track.m_nNumber;
+        if (pSegments[i].track != t) {
+            pSegments[i].s->m_nTrack = t;
+            pSegments[i].track = t;
         }
     }
-    unlink.done = true;
     return count;
 }
 

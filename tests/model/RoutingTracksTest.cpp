@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "model/QN_Testing.h"
 #include "support/DocFixture.h"
 
 namespace {
@@ -347,4 +348,70 @@ TEST(RoutingTracks, AllGapsAtOnceGiveEachGapTheLiteralSweep)
             }
         }
     }
+}
+
+namespace {
+
+// Every segment's track and every gap's count, then the same recomputed from the sub-relation
+// list for every gap: the two must agree.
+void ExpectTracksAsRecomputedInFull(CQuarnelDoc& doc, const char* step)
+{
+    auto tracks = [&] {
+        std::vector<int32_t> t;
+        for (QNCSubRelation* s : doc.m_lstSubRelations)
+            t.push_back(s->m_nTrack);
+        return t;
+    };
+    const std::vector<int32_t> kept = tracks();
+    const std::vector<uint32_t> counts = doc.m_aTrackCount;
+    QN_Testing::SetSkipFreshTracks(doc, false);
+    doc.RecalcLevelTracks(-1);
+    QN_Testing::SetSkipFreshTracks(doc, true);
+    EXPECT_EQ(kept, tracks()) << step;
+    EXPECT_EQ(counts, doc.m_aTrackCount) << step;
+}
+
+}  // namespace
+
+// A gap recomputed once keeps its segments; the next edit's changes (paths added at the list's
+// tail that renumber the tracks already there, strata pushed aside by bend nodes, a creation
+// undone) are applied to them and give what recomputing from the levels gives.
+TEST(RoutingTracks, KeptSegmentsFollowTheEditsThatTouchThem)
+{
+    DocFixture f;
+    CQuarnelDoc& doc = f.doc;
+    std::vector<QNCStratum*> upper, lower;
+    for (int i = 0; i < 4; ++i) {
+        upper.push_back(f.Stratum(0, 60 * i, "U" + std::to_string(i)));
+        lower.push_back(f.Stratum(4, 60 * i + 20, "L" + std::to_string(i)));
+    }
+    ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[0], lower[3]));
+    // Into the same columns: its bend nodes push the first path's aside.
+    ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[3], lower[3]));
+    ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[1], lower[0]));
+    ExpectTracksAsRecomputedInFull(doc, "paths added");
+
+    ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[2], lower[1]));
+    ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[0], lower[2]));
+    ASSERT_TRUE(doc.Undo());
+    ExpectTracksAsRecomputedInFull(doc, "creation undone");
+    ASSERT_TRUE(doc.Redo());
+    ExpectTracksAsRecomputedInFull(doc, "creation redone");
+
+    ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[3], lower[0]));
+    // Bend nodes that land on strata packed on their levels push them aside, with the segments
+    // that end on them.
+    QNCStratum* target = f.Stratum(4, 300, "T");
+    for (int level = 1; level <= 3; ++level) {
+        QNCStratum* a = f.Stratum(level, 300, "A" + std::to_string(level));
+        QNCStratum* b = f.Stratum(level, 307, "B" + std::to_string(level));
+        ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[level - 1], a));
+        ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, b, lower[level - 1]));
+    }
+    ExpectTracksAsRecomputedInFull(doc, "packed levels");
+    ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[1], lower[2]));
+    ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[2], target));
+    ExpectTracksAsRecomputedInFull(doc, "strata pushed");
+    ASSERT_TRUE(doc.Undo());
+    ExpectTracksAsRecomputedInFull(doc, "push undone");
 }
