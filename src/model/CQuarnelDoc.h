@@ -431,6 +431,9 @@ private:
     std::vector<std::vector<KeptSegment>> m_aGapKept;
     std::vector<std::vector<GapChange>> m_aGapChanges;
     void RecomputeKeptGap(int nGap);
+    // A segment joins or leaves the list: its levels are named, its gap is stale, and a gap that
+    // keeps its segments notes the change.
+    void NoteSegmentInOrOut(QNCSubRelation* pSub, GapChange::Kind kind);
     bool HasKeptSegments(int nGap) const
     {
         return m_bSkipFreshTracks && !m_bUnnotedChanges && nGap >= 0 &&

@@ -532,7 +532,7 @@ void CQuarnelDoc::NoteLevelTouched(int nLevel)
     }
 }
 
-void CQuarnelDoc::NoteSegmentAdded(QNCSubRelation* pSub)
+void CQuarnelDoc::NoteSegmentInOrOut(QNCSubRelation* pSub, GapChange::Kind kind)
 {
     if (!pSub->m_pEndA || !pSub->m_pEndB)
         return;
@@ -543,27 +543,17 @@ void CQuarnelDoc::NoteSegmentAdded(QNCSubRelation* pSub)
         return;
     m_aTrackFresh[g] &= ~uint8_t(1);
     if (m_aTrackFresh[g] & 2)
-        m_aGapChanges[g].push_back({GapChange::Added, pSub, GapSegmentOf(pSub)});
+        m_aGapChanges[g].push_back({kind, pSub, kind == GapChange::Added ? GapSegmentOf(pSub) : KeptSegment{}});
 }
+
+void CQuarnelDoc::NoteSegmentAdded(QNCSubRelation* pSub) { NoteSegmentInOrOut(pSub, GapChange::Added); }
+
+void CQuarnelDoc::NoteSegmentRemoved(QNCSubRelation* pSub) { NoteSegmentInOrOut(pSub, GapChange::Removed); }
 
 void CQuarnelDoc::ForgetKeptSegments()
 {
     for (uint8_t& f : m_aTrackFresh)
         f &= 1;
-}
-
-void CQuarnelDoc::NoteSegmentRemoved(QNCSubRelation* pSub)
-{
-    if (!pSub->m_pEndA || !pSub->m_pEndB)
-        return;
-    NoteLevelTouched(pSub->m_pEndA->m_nLevel);
-    NoteLevelTouched(pSub->m_pEndB->m_nLevel);
-    const int32_t g = GapOf(pSub);
-    if (g < 0 || static_cast<size_t>(g) >= m_aTrackFresh.size())
-        return;
-    m_aTrackFresh[g] &= ~uint8_t(1);
-    if (m_aTrackFresh[g] & 2)
-        m_aGapChanges[g].push_back({GapChange::Removed, pSub, {}});
 }
 
 void CQuarnelDoc::NoteNodeMoved(const QNCObject* pNode)
