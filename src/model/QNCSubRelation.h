@@ -30,15 +30,15 @@ public:
     // The two ends as (level, centre), centre = position + width / 2; the upper point is the
     // end with the smaller level, end A when both levels are equal.
     bool GetEndPoints(QN_LevelPoint& upper, QN_LevelPoint& lower) const;
-    int32_t GetTrack() const { return m_pTrackNode ? m_pTrackNode->m_nNumber : m_nTrack; }
-    void SetTrack(const QN_TrackEntry* pEntry) { m_pTrackNode = pEntry; }
+    // The track assignment keeps each segment's entry of its track list beside the sweep and
+    // stores the number in m_nTrack when it ends, so the stored track is always the one to draw.
+    int32_t GetTrack() const { return m_nTrack; }
 
     QNCObject* m_pEndA = nullptr;
     QNCObject* m_pEndB = nullptr;
     QN_RefArray<QNCRelation*> m_aRelations;
     QN_ListPos<QNSubRelationPos> m_posSubRelation;
     int32_t m_nTrack = 0;
-    const QN_TrackEntry* m_pTrackNode = nullptr;
     // Stamped by the document when the segment joins its list (always at the tail), so that
     // ordering by it is ordering by list position.
     uint64_t m_nListSeq = 0;
