@@ -1,4 +1,8 @@
 // CQuarnelApp: the command line and the requests of the shell.
+#include <cerrno>
+
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -101,8 +105,9 @@ bool CQuarnelApp::ProcessShellCommand(CQuarnelCommandLineInfo& info)
         bool ok = QN_ShellIntegration().Unregister(m_bRegisterShellTypes);
         // The settings go too (the exit writes them again, as it writes every value).
         if (auto* store = dynamic_cast<QN_IniProfile*>(&GetProfile()); store && !store->GetPath().empty()) {
-            QFile file(QString::fromStdString(store->GetPath()));
-            if (file.exists() && !file.remove())
+            // The path is the file system's bytes (the configuration folder may have a name that
+            // is no UTF-8), so it is removed as it stands.
+            if (::unlink(store->GetPath().c_str()) != 0 && errno != ENOENT)
                 ok = false;
         }
         if (!info.m_bRunEmbedded)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -530,6 +531,30 @@ TEST_F(AppFixture, UnregisterRemovesTheRegistrationAndTheSettingsThenTheExitWrit
     // The exit writes every value again, the ones read at the start included.
     EXPECT_EQ(ReadSettings()->GetProfileString("Layout", "Positions"), "77");
     qputenv("XDG_DATA_HOME", QByteArray());
+}
+
+// The settings file is removed by its bytes: a configuration folder whose name is no UTF-8.
+TEST_F(AppFixture, UnregisterRemovesASettingsFileWhoseFolderNameIsNoUtf8)
+{
+    const std::string home = m_config.path().toStdString() + "/caf\xe9";
+    const std::string folder = home + "/Varnix";
+    const std::string file = folder + "/Varnix.conf";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    {
+        std::ofstream out(file);
+        out << "[Layout]\nPositions=77\n";
+    }
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home));
+    EXPECT_FALSE(Start({"-unregister", "-Embedding"}));
+    EXPECT_NE(::access(file.c_str(), F_OK), 0);
+    EXPECT_EQ(m_pApp->m_nExitCode, 0);
+    Exit();  // writes the settings again
+    // Qt cannot remove a name that is no UTF-8: the test takes its own folders away.
+    ::unlink(file.c_str());
+    ::rmdir(folder.c_str());
+    ::rmdir(home.c_str());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
 }
 
 TEST_F(AppFixture, UnregisterWithEmbeddingReportsNothing)
