@@ -33,14 +33,27 @@ struct Fixture
     size_t bytes = 0;
 };
 
+// The folder of the benchmark's files, removed with what it holds when the program ends (the
+// files of the large diagrams take hundreds of megabytes).
 std::string TempFolder()
 {
-    static std::string folder = [] {
+    struct Folder
+    {
+        std::string path;
+        bool bOwn = false;
+        ~Folder()
+        {
+            std::error_code ignored;
+            if (bOwn)
+                std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder = [] {
         char pattern[] = "/tmp/quarnel-bm-files-XXXXXX";
         const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
+        return made ? Folder{made, true} : Folder{"/tmp", false};
     }();
-    return folder;
+    return folder.path;
 }
 
 // The diagram of n strata, built once, with its file saved once.
