@@ -29,21 +29,38 @@ bool ResetPeakMemory()
     return std::fclose(f) == 0 && bWritten;
 }
 
-uint64_t RecentPeakMemoryBytes()
+namespace {
+
+// A field of /proc/self/status in bytes, or 0 when the system has none.
+uint64_t StatusBytes(const char* field)
 {
-    // The high-water mark of the resident set, which the reset starts over.
+    const size_t n = std::strlen(field);
     if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            if (std::strncmp(line, field, n) == 0) {
                 unsigned long long kb = 0;
-                const bool bRead = std::sscanf(line + 6, "%llu", &kb) == 1;
+                const bool bRead = std::sscanf(line + n, "%llu", &kb) == 1;
                 std::fclose(f);
-                return bRead ? kb * 1024u : PeakMemoryBytes();
+                return bRead ? kb * 1024u : 0;
             }
         std::fclose(f);
     }
-    return PeakMemoryBytes();
+    return 0;
+}
+
+}  // namespace
+
+uint64_t RecentPeakMemoryBytes()
+{
+    // The high-water mark of the resident set, which the reset starts over.
+    const uint64_t n = StatusBytes("VmHWM:");
+    return n ? n : PeakMemoryBytes();
+}
+
+uint64_t ResidentMemoryBytes()
+{
+    return StatusBytes("VmRSS:");
 }
 
 void JsonLine::Key(const char* key)

@@ -20,6 +20,8 @@ uint64_t PeakMemoryBytes();
 // and RecentPeakMemoryBytes then gives the process's peak.
 bool ResetPeakMemory();
 uint64_t RecentPeakMemoryBytes();
+// The resident memory now (0 when the system cannot tell).
+uint64_t ResidentMemoryBytes();
 
 // Builds one JSON object, member by member: Add("n", 3).Begin("ms").Add("open", 1.5).End().
 class JsonLine

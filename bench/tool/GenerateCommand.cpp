@@ -95,6 +95,7 @@ int GenerateCommand(int argc, char** argv)
     QN_Defaults().m_bImport = bImport;
     // The whole process's peak up to the end of Generate (reading included), and per bend node.
     const uint64_t nPeakGenerate = PeakMemoryBytes();
+    const uint64_t nResident = ResidentMemoryBytes();
 
     uint64_t crossings = 0;
     for (int level = 0; level < doc.m_nLevels; ++level)
@@ -119,6 +120,7 @@ int GenerateCommand(int argc, char** argv)
         nBendNodes += dynamic_cast<const QNCDummy*>(p) != nullptr;
     if (nBendNodes > 0)
         json.Add("peak_B_per_bend_node", static_cast<double>(nPeakGenerate) / static_cast<double>(nBendNodes));
+    json.Add("resident_MB", static_cast<double>(nResident) / 1e6);
     if (out)
         json.Add("peak_MB_with_save", static_cast<double>(PeakMemoryBytes()) / 1e6);
     json.Begin("ms");
