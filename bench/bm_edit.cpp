@@ -143,7 +143,7 @@ void BM_CreateLongRelation(benchmark::State& state)
 BENCHMARK(BM_CreateLongRelation)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // DeleteStratum of a stratum of level 0 with 400 later-than relations to strata of the lower
-// half of the levels (about 1.5 million bend nodes), and its Undo.
+// half of the levels (about 1.5 million bend nodes), its Undo and its Redo.
 void BM_DeleteStratumWithLongRelations(benchmark::State& state)
 {
     CQuarnelDoc& doc = LongRelationDiagram();
@@ -167,7 +167,7 @@ void BM_DeleteStratumWithLongRelations(benchmark::State& state)
         doc.m_bRecordUndo = true;
         doc.RecalcLevelTracks(-1);
     }
-    std::vector<double> del, undo;
+    std::vector<double> del, undo, redo;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         if (!doc.DeleteStratum(pStratum, true))
@@ -177,9 +177,18 @@ void BM_DeleteStratumWithLongRelations(benchmark::State& state)
         if (!doc.Undo())
             state.SkipWithError("undo failed");
         undo.push_back(MillisecondsSince(start));
+        // Redo, and its Undo again, so that the next deletion starts from the same diagram (and
+        // frees a redo list, as a deletion after an Undo does).
+        start = std::chrono::steady_clock::now();
+        if (!doc.Redo())
+            state.SkipWithError("redo failed");
+        redo.push_back(MillisecondsSince(start));
+        if (!doc.Undo())
+            state.SkipWithError("undo failed");
     }
     state.counters["delete_ms"] = Median(del);
     state.counters["undo_ms"] = Median(undo);
+    state.counters["redo_ms"] = Median(redo);
     state.counters["relations"] = static_cast<double>(pStratum->m_aOutRelations.size());
 }
 BENCHMARK(BM_DeleteStratumWithLongRelations)->Unit(benchmark::kMillisecond)->Iterations(3);

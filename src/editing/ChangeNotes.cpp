@@ -4,6 +4,8 @@
 // levels whose gaps may now give other tracks and the group memberships the cycle check's
 // order follows. Everything that changes the diagram records a command, so no
 // change goes unseen.
+#include <utility>
+
 #include "editing/Cmd_Commands.h"
 #include "model/CQuarnelDoc.h"
 
@@ -21,6 +23,48 @@ bool IsBareDummy(const QNCObject* p)
 {
     auto* d = DynamicDowncast<QNCDummy>(const_cast<QNCObject*>(p));
     return d && d->m_aSubRelations.empty();
+}
+
+// A cleared path: the notes its elementary changes give, each as the command of that one change
+// would (see the branches below), in the order the changes were made.
+void NoteClearedPath(CQuarnelDoc& doc, const Cmd_ClearPath& c, bool bNewChange, bool bRollback)
+{
+    const bool bUndoOrRedo = !bRollback && !bNewChange;
+    for (size_t i = c.m_aSegments.size(); i-- > 0;) {
+        const Cmd_ClearPath::Segment& g = c.m_aSegments[i];
+        const QNCSubRelation* s = g.pSub;
+        // The relation taken off the segment: no track changes by Undo or Redo.
+        if ((g.nSteps & Cmd_ClearPath::RelationRemoved) && !bUndoOrRedo)
+            MarkEnds(doc, s);
+        // The segment taken off a bend node: as a new change, where its gap is told.
+        for (auto [nStep, pEnd] : {std::pair{Cmd_ClearPath::EndAUnlinked, s->m_pEndA},
+                                   std::pair{Cmd_ClearPath::EndBUnlinked, s->m_pEndB}}) {
+            if (!(g.nSteps & nStep) || !pEnd)
+                continue;
+            if (bUndoOrRedo) {
+                doc.NoteLevelTouched(pEnd->m_nLevel);
+            } else {
+                doc.MarkTracksStale(pEnd->m_nLevel);
+                MarkEnds(doc, s);
+            }
+        }
+        // A segment back in the list was told as it joined. One taken out again by Redo: its
+        // gap is recomputed in full rather than told segment by segment (a gap that many paths
+        // cross would take every removal out of its kept segments one at a time); the tracks
+        // come out the same.
+        if ((g.nSteps & Cmd_ClearPath::Deleted) && (bRollback || (bUndoOrRedo && !s->m_posSubRelation)))
+            MarkEnds(doc, s);
+    }
+    // A bend node enters or leaves the node list while it has no segments.
+    for (size_t j = c.m_aNodes.size(); j-- > 0;) {
+        const Cmd_ClearPath::Node& n = c.m_aNodes[j];
+        if (!n.bRemoved)
+            continue;
+        if (bRollback)
+            doc.MarkTracksStale(n.pDummy->m_nLevel);
+        else
+            doc.NoteLevelTouched(n.pDummy->m_nLevel);
+    }
 }
 
 // The gaps a command's change may have given other tracks: those next to every node it
@@ -111,6 +155,8 @@ void MarkTouchedGaps(CQuarnelDoc& doc, const Cmd_BaseCommand* p, int nExecuteMod
         MarkEnds(doc, c->m_pSub);
         if (auto* node = DynamicDowncast<QNCObject>(c->m_pElement))
             doc.MarkTracksStale(node->m_nLevel);
+    } else if (kind == RUNTIME_CLASS(Cmd_ClearPath)) {
+        NoteClearedPath(doc, *static_cast<const Cmd_ClearPath*>(p), bNewChange, bRollback);
     } else if (kind != RUNTIME_CLASS(Cmd_Object) && kind != RUNTIME_CLASS(Cmd_Relation) &&
                kind != RUNTIME_CLASS(Cmd_ModifyRelation) && kind != RUNTIME_CLASS(Cmd_ConRelation) &&
                kind != RUNTIME_CLASS(Cmd_ModifyConRelation) && kind != RUNTIME_CLASS(Cmd_Label) &&

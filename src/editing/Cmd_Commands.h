@@ -45,9 +45,11 @@ public:
     int m_nCmdFlags;
     QNCObject* m_pPrevious;
 
-private:
-    bool Insert(CQuarnelDoc* pDoc);
-    bool Remove(CQuarnelDoc* pDoc);
+    // The two changes, keeping the level index: pNode back into the list after pPrevious (none:
+    // at the head), or out of it (pPrevious, its predecessor, becomes its level's last node
+    // when pNode was). False, with nothing changed, when the node cannot be put or taken.
+    static bool Insert(CQuarnelDoc* pDoc, QNCObject* pNode, QNCObject* pPrevious);
+    static bool Remove(CQuarnelDoc* pDoc, QNCObject* pNode, QNCObject* pPrevious);
 };
 
 // A stratum's place (1), node flags (2), label (4), comment (8) or corner roundness (0x10).
@@ -217,4 +219,60 @@ public:
     QNCSubRelation* m_pSub;
     int m_nCmdFlags;
     CObject* m_pElement;
+};
+
+// A relation's path cleared (ClearRelation): one command for the whole path in place of one per
+// elementary change. It holds the path's segments and bend nodes in path order, each with the
+// steps the clearing took on it, and owns the segments and bend nodes it took out of the
+// diagram. Redo takes the steps again from the bottom of the path up, as the clearing did, and
+// Undo reverts them from the top down, each array and list getting its entries back in the
+// order the elementary commands would give them (an array at its end, a list entry at its former
+// place). A step that cannot be taken leaves the command's change not made at all.
+class Cmd_ClearPath : public Cmd_BaseCommand
+{
+    DECLARE_DYNAMIC(Cmd_ClearPath)
+public:
+    // A segment's steps: the relation taken off it; no relation left on it, it was taken off
+    // its upper end (A) or its lower end (B) as a bend node's segment, and out of the list.
+    enum : uint8_t { RelationRemoved = 1, EndAUnlinked = 2, EndBUnlinked = 4, Deleted = 8 };
+    struct Segment
+    {
+        QNCSubRelation* pSub;
+        QN_ElementRef refNext;  // Deleted: the segment that followed it in the list (none: the last)
+        uint8_t nSteps;
+    };
+    // A bend node's step: with no segment left, it was taken out of the node list.
+    struct Node
+    {
+        QNCDummy* pDummy;
+        QNCObject* pPrevious;  // its predecessor in the node list then (none: the head)
+        bool bRemoved;
+    };
+
+    // The relation's path as it is now; ClearNew clears it.
+    explicit Cmd_ClearPath(QNCRelation* pRelation);
+    // Clears the path as a new change (nothing from the path stays in the relation's arrays):
+    // every segment no other relation runs through and every bend node left without segments
+    // goes out of the diagram.
+    void ClearNew(CQuarnelDoc* pDoc);
+    bool IsEmpty() const { return m_aSegments.empty() && m_aNodes.empty(); }
+    bool Execute(CQuarnelDoc* pDoc, int nExecuteMode) override;
+
+    QNCRelation* m_pRelation;
+    std::vector<Segment> m_aSegments;  // from the top of the path down
+    std::vector<Node> m_aNodes;        // from the top of the path down
+
+protected:
+    bool OnRelease(CQuarnelDoc* pDoc, int nReleaseMode) override;
+
+private:
+    // The steps of one segment or bend node, each all or nothing.
+    bool RedoSegment(CQuarnelDoc* pDoc, Segment& g);
+    bool UndoSegment(CQuarnelDoc* pDoc, const Segment& g, QNCSubRelation*& pNextCache, QN_ElementRef& refCache);
+    bool RedoNode(CQuarnelDoc* pDoc, const Node& n);
+    bool UndoNode(CQuarnelDoc* pDoc, const Node& n);
+    // All the steps of Redo (taking out what is in) or of Undo (putting back what is out) from
+    // where the relation's arrays stand.
+    bool TakeOut(CQuarnelDoc* pDoc);
+    bool PutBack(CQuarnelDoc* pDoc);
 };

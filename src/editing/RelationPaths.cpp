@@ -3,6 +3,7 @@
 // shared by merged relations, so clearing a path deletes only what no other relation uses.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,16 +18,6 @@ using namespace qn_ops;
 namespace {
 
 constexpr unsigned IDS_SAME_LEVEL_NOT_NEIGHBOURS = 40025;
-
-template <class V, class T>
-bool EraseFirst(V& v, const T* p)
-{
-    auto it = std::find(v.begin(), v.end(), p);
-    if (it == v.end())
-        return false;
-    v.erase(it);
-    return true;
-}
 
 // Adds a new segment from pEndA to pEndB to the diagram, carrying the relation, as the next
 // entry of the relation's path; every step recorded.
@@ -59,37 +50,28 @@ void LinkDummy(CQuarnelDoc& doc, QNCDummy* pDummy, QNCSubRelation* pSub)
 bool CQuarnelDoc::ClearRelation(QNCRelation* pRelation)
 {
     Transaction t(*this, IDS_UNDO_CLEAR_RELATION);
-    // The path is taken apart from its bottom up: undo puts every element back at the end of
-    // its array, so the path comes back ordered from the top down, as it was.
-    // Nothing below changes the relation's own arrays until they are emptied.
-    const std::vector<QNCSubRelation*>& subs = pRelation->m_aSubRelations;
-    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
-        QNCSubRelation* pSub = *it;
-        RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::SubRemoved, pSub, nullptr); });
-        if (EraseFirst(pSub->m_aRelations, pRelation))
-            RecordNew([&] { return new Cmd_ModifySubRelation(pSub, Cmd_ModifySubRelation::RelationRemoved, pRelation); });
-        if (!pSub->m_aRelations.empty())
-            continue;
-        // No relation runs through the segment any more.
-        for (QNCObject* pEnd : {pSub->m_pEndA, pSub->m_pEndB})
-            if (auto* pDummy = DynamicDowncast<QNCDummy>(pEnd))
-                if (EraseFirst(pDummy->m_aSubRelations, pSub))
-                    RecordNew([&] { return new Cmd_ModifyDummy(pDummy, Cmd_ModifyDummy::SubRemoved, pSub); });
-        QNCSubRelation* pNext = SubRelationListRemove(pSub);
-        RecordRemoval(*this, pSub, [&] { return new Cmd_SubRelation(pSub, Cmd_SubRelation::Deleted, pNext); });
+    // One command for the whole path; it takes the path apart from its bottom up, and undo puts
+    // it back from the top down, as it was. An empty path records nothing.
+    auto pClear = std::make_unique<Cmd_ClearPath>(pRelation);
+    if (!pClear->IsEmpty()) {
+        pClear->ClearNew(this);
+        if (m_bRecordUndo || m_bAutoRecalcTracks) {
+            Cmd_ClearPath* p = pClear.release();
+            try {
+                RecordCommand(p, QN_EXEC_NEW);
+            } catch (...) {
+                // Not recorded, so no roll-back would find it: the path goes back now.
+                p->Execute(this, QN_EXEC_UNDO);
+                delete p;
+                throw;
+            }
+        } else {
+            // The layout: as RecordRemoval, the elements taken out are freed at once.
+            ClearRedo();
+            NoteUnrecordedChange();
+            pClear.release()->Release(this, QN_RELEASE_UNRECORDED);
+        }
     }
-    pRelation->m_aSubRelations.clear();
-
-    const std::vector<QNCDummy*>& dummies = pRelation->m_aDummies;
-    for (auto it = dummies.rbegin(); it != dummies.rend(); ++it) {
-        QNCDummy* pDummy = *it;
-        RecordNew([&] { return new Cmd_ModifyRelation(pRelation, Cmd_ModifyRelation::DummyRemoved, pDummy, nullptr); });
-        if (!pDummy->m_aSubRelations.empty() || !pDummy->m_posNode)
-            continue;
-        RemoveNode(pDummy);
-        RecordRemoval(*this, pDummy, [&] { return new Cmd_Object(pDummy, Cmd_Object::Removed); });
-    }
-    pRelation->m_aDummies.clear();
     t.Commit();
     return true;
 }

@@ -16,6 +16,7 @@ IMPLEMENT_DYNAMIC(Cmd_ConRelation, Cmd_BaseCommand)
 IMPLEMENT_DYNAMIC(Cmd_ModifyConRelation, Cmd_BaseCommand)
 IMPLEMENT_DYNAMIC(Cmd_SubRelation, Cmd_BaseCommand)
 IMPLEMENT_DYNAMIC(Cmd_ModifySubRelation, Cmd_BaseCommand)
+IMPLEMENT_DYNAMIC(Cmd_ClearPath, Cmd_BaseCommand)
 
 namespace {
 
@@ -43,6 +44,20 @@ bool ReplaceFirst(std::vector<T*>& v, E* pOld, E* pNew)
         return false;
     *it = pNew;
     return true;
+}
+
+template <class V, class E>
+bool Holds(const V& v, E* p)
+{
+    return std::find(v.begin(), v.end(), p) != v.end();
+}
+
+// Room for one more entry, so that the push that follows cannot run out of memory.
+template <class V>
+void RoomForOne(V& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(std::max<size_t>(2, 2 * v.size()));
 }
 
 // Whether a change that created (1) or removed (2) an element leaves it outside the diagram
@@ -73,31 +88,32 @@ bool Cmd_Object::OnRelease(CQuarnelDoc* pDoc, int nReleaseMode)
 
 bool Cmd_ModifyLevelOrder::Execute(CQuarnelDoc* pDoc, int nExecuteMode)
 {
-    return DoesAdd(nExecuteMode, m_nCmdFlags, Inserted, Removed) ? Insert(pDoc) : Remove(pDoc);
+    return DoesAdd(nExecuteMode, m_nCmdFlags, Inserted, Removed) ? Insert(pDoc, m_pNode, m_pPrevious)
+                                                                  : Remove(pDoc, m_pNode, m_pPrevious);
 }
 
-bool Cmd_ModifyLevelOrder::Insert(CQuarnelDoc* pDoc)
+bool Cmd_ModifyLevelOrder::Insert(CQuarnelDoc* pDoc, QNCObject* pNode, QNCObject* pPrevious)
 {
-    if (m_pNode->m_posNode || m_pNode->m_nLevel < 0)
+    if (pNode->m_posNode || pNode->m_nLevel < 0)
         return false;
     QNNodeList::iterator before;
-    if (m_pPrevious) {
-        if (!m_pPrevious->m_posNode)
+    if (pPrevious) {
+        if (!pPrevious->m_posNode)
             return false;
-        before = std::next(*m_pPrevious->m_posNode);
+        before = std::next(*pPrevious->m_posNode);
     } else {
         before = pDoc->m_lstNodes.begin();
     }
     // The node may stand below the current extent (the extent shrank after it was removed).
-    if (m_pNode->m_nLevel >= pDoc->m_nLevels)
-        pDoc->SetExtent(pDoc->m_nWidth, m_pNode->m_nLevel + 1);
-    QNNodePos pos = pDoc->NodeListInsert(before, m_pNode);
-    QN_LevelRange& range = pDoc->m_aLevelIndex[m_pNode->m_nLevel];
+    if (pNode->m_nLevel >= pDoc->m_nLevels)
+        pDoc->SetExtent(pDoc->m_nWidth, pNode->m_nLevel + 1);
+    QNNodePos pos = pDoc->NodeListInsert(before, pNode);
+    QN_LevelRange& range = pDoc->m_aLevelIndex[pNode->m_nLevel];
     if (range.IsEmpty()) {
         range.first = pos;
         range.last = pos;
-    } else if (m_pPrevious && m_pPrevious->m_nLevel == m_pNode->m_nLevel) {
-        if (*range.last == *m_pPrevious->m_posNode)
+    } else if (pPrevious && pPrevious->m_nLevel == pNode->m_nLevel) {
+        if (*range.last == *pPrevious->m_posNode)
             range.last = pos;
     } else {
         range.first = pos;
@@ -105,23 +121,23 @@ bool Cmd_ModifyLevelOrder::Insert(CQuarnelDoc* pDoc)
     return true;
 }
 
-bool Cmd_ModifyLevelOrder::Remove(CQuarnelDoc* pDoc)
+bool Cmd_ModifyLevelOrder::Remove(CQuarnelDoc* pDoc, QNCObject* pNode, QNCObject* pPrevious)
 {
-    if (!m_pNode->m_posNode || m_pNode->m_nLevel < 0 || m_pNode->m_nLevel >= pDoc->m_nLevels)
+    if (!pNode->m_posNode || pNode->m_nLevel < 0 || pNode->m_nLevel >= pDoc->m_nLevels)
         return false;
-    QNNodePos pos = *m_pNode->m_posNode;
-    QN_LevelRange& range = pDoc->m_aLevelIndex[m_pNode->m_nLevel];
+    QNNodePos pos = *pNode->m_posNode;
+    QN_LevelRange& range = pDoc->m_aLevelIndex[pNode->m_nLevel];
     if (range.first && *range.first == pos) {
         if (range.last && *range.last == pos)
             range = QN_LevelRange{};
         else
             range.first = std::next(pos);
     } else if (range.last && *range.last == pos) {
-        if (!m_pPrevious || !m_pPrevious->m_posNode)
+        if (!pPrevious || !pPrevious->m_posNode)
             return false;
-        range.last = *m_pPrevious->m_posNode;
+        range.last = *pPrevious->m_posNode;
     }
-    pDoc->NodeListRemove(m_pNode);
+    pDoc->NodeListRemove(pNode);
     return true;
 }
 
@@ -428,5 +444,233 @@ bool Cmd_ModifySubRelation::Execute(CQuarnelDoc*, int nExecuteMode)
         s->m_pEndB = static_cast<QNCObject*>(m_pElement);
         m_pElement = old;
     }
+    return true;
+}
+
+// ----- Cmd_ClearPath -----
+
+Cmd_ClearPath::Cmd_ClearPath(QNCRelation* pRelation) : m_pRelation(pRelation)
+{
+    m_aSegments.reserve(pRelation->m_aSubRelations.size());
+    for (QNCSubRelation* s : pRelation->m_aSubRelations)
+        m_aSegments.push_back({s, QN_ElementRef(), 0});
+    m_aNodes.reserve(pRelation->m_aDummies.size());
+    for (QNCDummy* d : pRelation->m_aDummies)
+        m_aNodes.push_back({d, nullptr, false});
+}
+
+void Cmd_ClearPath::ClearNew(CQuarnelDoc* pDoc)
+{
+    // The path is taken apart from its bottom up; nothing here changes the relation's own arrays
+    // until they are emptied.
+    QNCRelation* r = m_pRelation;
+    for (size_t i = m_aSegments.size(); i-- > 0;) {
+        Segment& g = m_aSegments[i];
+        QNCSubRelation* s = g.pSub;
+        if (RemoveFirst(s->m_aRelations, r))
+            g.nSteps |= RelationRemoved;
+        if (!s->m_aRelations.empty())
+            continue;
+        // No relation runs through the segment any more.
+        if (auto* d = DynamicDowncast<QNCDummy>(s->m_pEndA); d && RemoveFirst(d->m_aSubRelations, s))
+            g.nSteps |= EndAUnlinked;
+        if (auto* d = DynamicDowncast<QNCDummy>(s->m_pEndB); d && RemoveFirst(d->m_aSubRelations, s))
+            g.nSteps |= EndBUnlinked;
+        g.refNext = QN_ElementRef(pDoc->SubRelationListRemove(s));
+        g.nSteps |= Deleted;
+    }
+    r->m_aSubRelations.clear();
+    for (size_t j = m_aNodes.size(); j-- > 0;) {
+        Node& n = m_aNodes[j];
+        QNCDummy* d = n.pDummy;
+        if (!d->m_aSubRelations.empty() || !d->m_posNode)
+            continue;
+        // RemoveNode's steps, without a command of its own.
+        const QNNodePos pos = *d->m_posNode;
+        pDoc->LevelSearch().Removing(d->m_nLevel, pos);
+        n.pPrevious = pos == pDoc->m_lstNodes.begin() ? nullptr : *std::prev(pos);
+        n.bRemoved = true;
+        if (!Cmd_ModifyLevelOrder::Remove(pDoc, d, n.pPrevious))
+            pDoc->NodeListRemove(d);  // a level outside the index
+    }
+    r->m_aDummies.clear();
+}
+
+bool Cmd_ClearPath::RedoSegment(CQuarnelDoc* pDoc, Segment& g)
+{
+    QNCRelation* r = m_pRelation;
+    QNCSubRelation* s = g.pSub;
+    QNCDummy* a = (g.nSteps & EndAUnlinked) ? DynamicDowncast<QNCDummy>(s->m_pEndA) : nullptr;
+    QNCDummy* b = (g.nSteps & EndBUnlinked) ? DynamicDowncast<QNCDummy>(s->m_pEndB) : nullptr;
+    if (r->m_aSubRelations.empty() || r->m_aSubRelations.back() != s ||
+        ((g.nSteps & RelationRemoved) && !Holds(s->m_aRelations, r)) ||
+        ((g.nSteps & EndAUnlinked) && (!a || !Holds(a->m_aSubRelations, s))) ||
+        ((g.nSteps & EndBUnlinked) && (!b || !Holds(b->m_aSubRelations, s))) ||
+        ((g.nSteps & Deleted) && !s->m_posSubRelation))
+        return false;
+    r->m_aSubRelations.pop_back();
+    if (g.nSteps & RelationRemoved)
+        RemoveFirst(s->m_aRelations, r);
+    if (a)
+        RemoveFirst(a->m_aSubRelations, s);
+    if (b)
+        RemoveFirst(b->m_aSubRelations, s);
+    if (g.nSteps & Deleted)
+        g.refNext = QN_ElementRef(pDoc->SubRelationListRemove(s));
+    return true;
+}
+
+bool Cmd_ClearPath::UndoSegment(CQuarnelDoc* pDoc, const Segment& g, QNCSubRelation*& pNextCache,
+                                QN_ElementRef& refCache)
+{
+    QNCRelation* r = m_pRelation;
+    QNCSubRelation* s = g.pSub;
+    QNCDummy* a = (g.nSteps & EndAUnlinked) ? DynamicDowncast<QNCDummy>(s->m_pEndA) : nullptr;
+    QNCDummy* b = (g.nSteps & EndBUnlinked) ? DynamicDowncast<QNCDummy>(s->m_pEndB) : nullptr;
+    if (((g.nSteps & EndAUnlinked) && !a) || ((g.nSteps & EndBUnlinked) && !b) ||
+        ((g.nSteps & Deleted) && s->m_posSubRelation))
+        return false;
+    // The links first, in room made before any of them: the list entry is the one step that may
+    // run out of memory (and telling the gaps of it, once the segment is in).
+    RoomForOne(r->m_aSubRelations);
+    if (g.nSteps & RelationRemoved)
+        RoomForOne(s->m_aRelations);
+    if (a)
+        RoomForOne(a->m_aSubRelations);
+    if (b)
+        RoomForOne(b->m_aSubRelations);
+    if (b)
+        b->m_aSubRelations.push_back(s);
+    if (a)
+        a->m_aSubRelations.push_back(s);
+    if (g.nSteps & RelationRemoved)
+        s->m_aRelations.push_back(r);
+    r->m_aSubRelations.push_back(s);
+    if (!(g.nSteps & Deleted))
+        return true;
+    try {
+        // The segments of a path taken out one after the other share the one that followed them.
+        if (g.refNext != refCache) {
+            refCache = g.refNext;
+            pNextCache = pDoc->Resolve<QNCSubRelation>(g.refNext);
+        }
+        pDoc->SubRelationListInsert(pNextCache, s);
+    } catch (...) {
+        if (!s->m_posSubRelation) {
+            r->m_aSubRelations.pop_back();
+            if (g.nSteps & RelationRemoved)
+                s->m_aRelations.pop_back();
+            if (a)
+                a->m_aSubRelations.pop_back();
+            if (b)
+                b->m_aSubRelations.pop_back();
+        }
+        throw;
+    }
+    return true;
+}
+
+bool Cmd_ClearPath::RedoNode(CQuarnelDoc* pDoc, const Node& n)
+{
+    std::vector<QNCDummy*>& dummies = m_pRelation->m_aDummies;
+    if (dummies.empty() || dummies.back() != n.pDummy)
+        return false;
+    // Out of the path first: once out of the list, the node stays out of the path too, even when
+    // telling the gaps of it runs out of memory.
+    dummies.pop_back();
+    bool bDone = true;
+    try {
+        bDone = !n.bRemoved || Cmd_ModifyLevelOrder::Remove(pDoc, n.pDummy, n.pPrevious);
+    } catch (...) {
+        if (n.pDummy->m_posNode)
+            dummies.push_back(n.pDummy);
+        throw;
+    }
+    if (!bDone)
+        dummies.push_back(n.pDummy);
+    return bDone;
+}
+
+bool Cmd_ClearPath::UndoNode(CQuarnelDoc* pDoc, const Node& n)
+{
+    std::vector<QNCDummy*>& dummies = m_pRelation->m_aDummies;
+    RoomForOne(dummies);
+    if (n.bRemoved && !Cmd_ModifyLevelOrder::Insert(pDoc, n.pDummy, n.pPrevious))
+        return false;
+    dummies.push_back(n.pDummy);
+    return true;
+}
+
+// Redo takes the path's arrays from their end, Undo gives the entries back at their end, one
+// segment or bend node at a time: how far either got is told by the arrays' sizes, also when a
+// step runs out of memory, so that what was done can be reverted before the failure is passed on.
+
+bool Cmd_ClearPath::TakeOut(CQuarnelDoc* pDoc)
+{
+    const std::vector<QNCSubRelation*>& subs = m_pRelation->m_aSubRelations;
+    const std::vector<QNCDummy*>& dummies = m_pRelation->m_aDummies;
+    bool bDone = true;
+    while (bDone && !subs.empty())
+        bDone = RedoSegment(pDoc, m_aSegments[subs.size() - 1]);
+    while (bDone && !dummies.empty())
+        bDone = RedoNode(pDoc, m_aNodes[dummies.size() - 1]);
+    return bDone;
+}
+
+bool Cmd_ClearPath::PutBack(CQuarnelDoc* pDoc)
+{
+    const std::vector<QNCSubRelation*>& subs = m_pRelation->m_aSubRelations;
+    const std::vector<QNCDummy*>& dummies = m_pRelation->m_aDummies;
+    QNCSubRelation* pNext = nullptr;
+    QN_ElementRef ref;
+    bool bDone = true;
+    while (bDone && dummies.size() < m_aNodes.size())
+        bDone = UndoNode(pDoc, m_aNodes[dummies.size()]);
+    while (bDone && subs.size() < m_aSegments.size())
+        bDone = UndoSegment(pDoc, m_aSegments[subs.size()], pNext, ref);
+    return bDone;
+}
+
+bool Cmd_ClearPath::Execute(CQuarnelDoc* pDoc, int nExecuteMode)
+{
+    const bool redo = nExecuteMode == QN_EXEC_REDO;
+    QNCRelation* r = m_pRelation;
+    // Redo finds the whole path in the relation's arrays, Undo finds them empty.
+    if (redo ? r->m_aSubRelations.size() != m_aSegments.size() || r->m_aDummies.size() != m_aNodes.size()
+             : !r->m_aSubRelations.empty() || !r->m_aDummies.empty())
+        return false;
+    if (!redo) {
+        r->m_aDummies.reserve(m_aNodes.size());
+        r->m_aSubRelations.reserve(m_aSegments.size());
+    }
+    // What fails, or runs out of memory, is taken back the other way.
+    bool bDone = true;
+    try {
+        bDone = redo ? TakeOut(pDoc) : PutBack(pDoc);
+    } catch (...) {
+        redo ? PutBack(pDoc) : TakeOut(pDoc);
+        throw;
+    }
+    if (!bDone)
+        redo ? PutBack(pDoc) : TakeOut(pDoc);
+    return bDone;
+}
+
+bool Cmd_ClearPath::OnRelease(CQuarnelDoc* pDoc, int nReleaseMode)
+{
+    if (!Cmd_BaseCommand::OnRelease(pDoc, nReleaseMode))
+        return false;
+    if (!EndsOutside(Cmd_Object::Removed, nReleaseMode))
+        return true;
+    for (Node& n : m_aNodes)
+        if (n.bRemoved && n.pDummy && !pDoc->IsInDiagram(QN_ElementRef(n.pDummy))) {
+            delete n.pDummy;
+            n.pDummy = nullptr;
+        }
+    for (Segment& g : m_aSegments)
+        if ((g.nSteps & Deleted) && g.pSub && !pDoc->IsInDiagram(QN_ElementRef(g.pSub))) {
+            delete g.pSub;
+            g.pSub = nullptr;
+        }
     return true;
 }

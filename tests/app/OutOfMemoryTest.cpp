@@ -463,6 +463,44 @@ TEST_F(OutOfMemory, UndoAndRedoThatRunOutLeaveTheDiagramAsItWas)
     EXPECT_EQ(DumpDocument(*doc), undone);
 }
 
+// Deleting a stratum whose relations run long and share a bend node with another one runs out
+// of memory at any allocation: the command's roll-back leaves the diagram as before it, or the
+// deletion is done whole.
+TEST_F(OutOfMemory, ADeletionOfLongPathsThatRunsOutLeavesTheDiagramAsItWas)
+{
+    ASSERT_TRUE(Start());
+    CQuarnelDoc* doc = nullptr;
+    QNCStratum* b = nullptr;
+    auto build = [&] {
+        if (doc)
+            Template()->FindHost(doc)->OnCloseDocument();
+        doc = NewDiagram();
+        QNCStratum* a = Stratum(doc, 1, 1, "A");
+        b = Stratum(doc, 2, 30, "B");
+        QNCStratum* c = Stratum(doc, 8, 5, "C");
+        ASSERT_TRUE(doc->CreateRelation(QN_REL_LATER, a, c));
+        ASSERT_TRUE(doc->CreateRelation(QN_REL_LATER, b, c));
+        ASSERT_TRUE(doc->CreateRelation(QN_REL_LATER, b, Stratum(doc, 6, 40, "D")));
+        ASSERT_TRUE(doc->CreateRelation(QN_REL_EQUAL, c, Stratum(doc, 8, 30, "E")));
+    };
+    build();
+    const std::string before = DumpDocument(*doc);
+    ASSERT_TRUE(doc->DeleteStratum(b, true));
+    const std::string after = DumpDocument(*doc);
+    const int runs = FailEachAllocation(
+        build, [&] { AfxRunCommand([&] { doc->DeleteStratum(b, true); }); },
+        [&](uint64_t) {
+            std::string wrong = CheckInvariants(*doc);
+            const std::string dump = DumpDocument(*doc);
+            if (dump != before && dump != after)
+                wrong += "neither before nor after the deletion; ";
+            return wrong;
+        });
+    EXPECT_GT(runs, 10);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(DumpDocument(*doc), before);
+}
+
 // Editing with the mouse runs out of memory at any allocation: a new stratum, a new relation,
 // a stratum dropped at another place. The program goes on, the diagram is as before the event.
 TEST_F(OutOfMemory, MouseEditingThatRunsOutLeavesTheDiagramAsItWas)
