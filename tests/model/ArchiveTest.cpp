@@ -171,7 +171,7 @@ TEST(Archive, IndicesAreSharedByClassesAndObjects)
     EXPECT_NE(r3, r1);
     EXPECT_EQ(r1->m_strLabel, "1");
     EXPECT_EQ(r3->m_strLabel, "2");
-    EXPECT_EQ(in.GetCreatedObjects().size(), 2u);  // deleted with the archive
+    EXPECT_EQ(in.GetCreatedCount(), 2u);  // deleted with the archive
     delete g1;
     delete g2;
 }
@@ -351,7 +351,7 @@ TEST(Archive, ObjectsCreatedByAFailedReadAreFreed)
         try {
             in.ReadObject();
         } catch (...) {
-            created = in.GetCreatedObjects().size();
+            created = in.GetCreatedCount();
             throw;
         }
         FAIL() << "the read did not fail";
@@ -383,7 +383,7 @@ TEST(Archive, DeepNestingRunsOnTheArchivesOwnStack)
     CArchive in(out.data(), out.size());
     auto* first = in.ReadObjectOf<QNCStratum>();
     EXPECT_EQ(in.GetBytesLeft(), 0u);
-    EXPECT_EQ(in.GetCreatedObjects().size(), size_t(2 * n - 1));
+    EXPECT_EQ(in.GetCreatedCount(), size_t(2 * n - 1));
     const QNCStratum* s = first;
     int length = 1;
     while (!s->m_aOutRelations.empty()) {
