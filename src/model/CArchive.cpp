@@ -675,36 +675,41 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pRequested)
     return pObject;
 }
 
+size_t CArchive::FetchAhead(size_t pos, uint32_t nMax, uint32_t& nLooked) const
+{
+    while (nLooked < nMax && m_nSize - pos >= 2) {
+        const uint8_t* p = m_pData + pos;
+        const uint16_t w = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        uint32_t k = w;
+        size_t nBytes = 2;
+        if (w == 0x7FFF && m_nSize - pos >= 6) {
+            k = uint32_t(p[2]) | (uint32_t(p[3]) << 8) | (uint32_t(p[4]) << 16) | (uint32_t(p[5]) << 24);
+            nBytes = 6;
+        } else if (w >= 0x7FFF) {
+            k = 0;
+        }
+        if (k == 0 || (k & 0x80000000u))
+            break;  // none, a class or a new object: read when it comes
+        if (k < m_aLoaded.Size())
+            m_aLoaded.Prefetch(k);
+        pos += nBytes;
+        ++nLooked;
+    }
+    return pos;
+}
+
 void CArchive::ReadObjects(uint32_t n, std::vector<CObject*>& out)
 {
     // Of a list naming elements read earlier, in another order than they were read, nearly
     // every entry is a reference to a known object in a table entry that is not in the cache:
-    // the next references are looked at ahead of their reading, and the entries of those
-    // that name known objects are fetched.
+    // the entries of the next references are fetched while the current one is read.
     constexpr uint32_t kAhead = 16;
     size_t ahead = m_nPos;  // the bytes up to here are looked at
     uint32_t nAhead = 0;    // references looked at, beyond those read
     for (uint32_t i = 0; i < n; ++i) {
         if (nAhead == 0)
             ahead = m_nPos;
-        while (nAhead < kAhead && i + nAhead < n && m_nSize - ahead >= 2) {
-            const uint8_t* p = m_pData + ahead;
-            const uint16_t w = static_cast<uint16_t>(p[0] | (p[1] << 8));
-            uint32_t k = w;
-            size_t nBytes = 2;
-            if (w == 0x7FFF && m_nSize - ahead >= 6) {
-                k = uint32_t(p[2]) | (uint32_t(p[3]) << 8) | (uint32_t(p[4]) << 16) | (uint32_t(p[5]) << 24);
-                nBytes = 6;
-            } else if (w >= 0x7FFF) {
-                k = 0;
-            }
-            if (k == 0 || (k & 0x80000000u))
-                break;  // none, a class or a new object: read when it comes
-            if (k < m_aLoaded.Size())
-                m_aLoaded.Prefetch(k);
-            ahead += nBytes;
-            ++nAhead;
-        }
+        ahead = FetchAhead(ahead, std::min(kAhead, n - i), nAhead);
         out.push_back(ReadObject());
         if (nAhead)
             --nAhead;

@@ -428,6 +428,10 @@ private:
     }
     void Grow(size_t nBytes);
     uint32_t NextIndex();
+    // Fetches the table entries of the references from byte pos on that name known objects,
+    // until nLooked reaches nMax or a reference is none, a class or a new object; returns the
+    // position after those looked at.
+    size_t FetchAhead(size_t pos, uint32_t nMax, uint32_t& nLooked) const;
     // Writes the tag of pObject; returns the object when it is new and its body must follow.
     CObject* WriteObjectHead(const CObject* pObject);
     // Reads an object reference up to the body; for a new object, pfnBody is the body that
