@@ -453,16 +453,17 @@ void StoreCurrentLayout(CQuarnelDoc& doc, CArchive& ar)
     doc.m_Properties.Serialize(ar);
 }
 
-// Reads the references of a list, then checks its entries in list order. Most entries name
-// elements read earlier, as the bodies reached them, and the list's order (the node list's is
-// by level) is not the order they lie in memory: each entry's element is fetched 16 entries
-// ahead, the elements it links to (fetchLinks) 8 ahead.
+// Asks for the first two cache lines of an element.
 void Prefetch(const void* p)
 {
     __builtin_prefetch(p);
     __builtin_prefetch(static_cast<const char*>(p) + 64);
 }
 
+// Reads the references of a list, then checks its entries in list order. Most entries name
+// elements read earlier, as the bodies reached them, and the list's order (the node list's is
+// by level) is not the order they lie in memory: each entry's element is fetched 16 entries
+// ahead, the elements it links to (fetchLinks) 8 ahead.
 template <class FetchLinks, class Check>
 void ReadList(CArchive& ar, std::vector<CObject*>& entries, FetchLinks fetchLinks, Check check)
 {
