@@ -177,7 +177,7 @@ CArchive::CArchive(CArchiveSink& sink, CDocument* pDocument)
 CArchive::CArchive(const uint8_t* pData, size_t nBytes, CDocument* pDocument)
     : m_mode(load), m_pDocument(pDocument), m_pData(pData), m_nSize(pData ? nBytes : 0)
 {
-    m_aLoaded.push_back({nullptr, nullptr});
+    m_aLoaded.PushBack({0});
 }
 
 CArchive::~CArchive()
@@ -185,8 +185,30 @@ CArchive::~CArchive()
     for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
         it->m_handle.destroy();
     m_stack.clear();
-    for (auto it = m_aCreated.rbegin(); it != m_aCreated.rend(); ++it)
+    for (auto it = m_aAdopted.rbegin(); it != m_aAdopted.rend(); ++it)
         delete *it;
+    for (size_t k = m_aLoaded.Size(); k-- > m_nReleasedBelow;)
+        delete m_aLoaded[k].Object();
+}
+
+CArchive::LoadEntry CArchive::ObjectEntry(CObject* pObject, const CRuntimeClass* pClass)
+{
+    static_assert(alignof(CObject) >= 8 && alignof(CRuntimeClass) >= 8);
+    unsigned tag = 0;
+    for (size_t i = 0; i < m_aObjectClasses.size() && !tag; ++i)
+        if (m_aObjectClasses[i] == pClass)
+            tag = static_cast<unsigned>(i + 1);
+    if (!tag && m_aObjectClasses.size() < LoadEntry::ClassTag - 1) {
+        m_aObjectClasses.push_back(pClass);
+        tag = static_cast<unsigned>(m_aObjectClasses.size());
+    }
+    return {reinterpret_cast<uintptr_t>(pObject) | tag};
+}
+
+void CArchive::LoadTable::AddBlock()
+{
+    m_blocks.reserve(m_blocks.size() + 1);
+    m_blocks.push_back(std::make_unique_for_overwrite<LoadEntry[]>(BlockSize));
 }
 
 void CArchive::CheckStoring() const
@@ -563,7 +585,7 @@ const CRuntimeClass* CArchive::ReadNewClassRecord()
     const CRuntimeClass* pClass = CRuntimeClass::FromName(std::string_view(name, nLength));
     if (!pClass)
         Fail(CArchiveException::badClass);
-    m_aLoaded.push_back({pClass, nullptr});
+    m_aLoaded.PushBack({reinterpret_cast<uintptr_t>(pClass) | LoadEntry::ClassTag});
     NextIndex();
     if (nSchema != pClass->m_wSchema)
         m_mapSchema[pClass] = nSchema;
@@ -583,12 +605,12 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pRequested)
         if (!(tag & 0x80000000u))
             Fail(CArchiveException::badIndex);  // an object where a class record must stand
         uint32_t k = tag & 0x7FFFFFFFu;
-        if (k == 0 || k >= m_aLoaded.size() || m_aLoaded[k].m_pObject)
+        if (k == 0 || k >= m_aLoaded.Size() || !m_aLoaded[k].IsClass())
             Fail(CArchiveException::badIndex);
-        pClass = m_aLoaded[k].m_pClass;
+        pClass = m_aLoaded[k].Class();
         m_nObjectSchema = SchemaFor(pClass);
     }
-    if (pRequested && !pClass->IsDerivedFrom(pRequested))
+    if (pRequested && pClass != pRequested && !pClass->IsDerivedFrom(pRequested))
         Fail(CArchiveException::badClass);
     return pClass;
 }
@@ -604,12 +626,18 @@ CObject* CArchive::ReadObjectHead(const CRuntimeClass* pRequested, CArchiveBodyF
         // none or a known object
         if (tag == 0)
             return nullptr;
-        if (tag >= m_aLoaded.size() || !m_aLoaded[tag].m_pObject)
+        if (tag >= m_aLoaded.Size())
+            Fail(CArchiveException::badIndex);
+        const LoadEntry entry = m_aLoaded[tag];
+        if (!entry.IsObject())
             Fail(CArchiveException::badIndex);
         // The table's class spares a visit to the object itself.
-        if (pRequested && !m_aLoaded[tag].m_pClass->IsDerivedFrom(pRequested))
-            Fail(CArchiveException::badClass);
-        return m_aLoaded[tag].m_pObject;
+        if (pRequested) {
+            const CRuntimeClass* pClass = ObjectClass(entry);
+            if (pClass != pRequested && !pClass->IsDerivedFrom(pRequested))
+                Fail(CArchiveException::badClass);
+        }
+        return entry.Object();
     }
     // a new object: its class record, then the object takes the next index
     m_nPos = tagPos;
@@ -618,16 +646,16 @@ CObject* CArchive::ReadObjectHead(const CRuntimeClass* pRequested, CArchiveBodyF
     if (!pInfo || !pInfo->m_bObjectRecord || !pInfo->m_pfnBody || !pClass->m_pfnCreateObject)
         Fail(CArchiveException::badClass);
     uint32_t index = NextIndex();
+    if (m_aLoaded.Size() != index)
+        Fail(CArchiveException::badIndex);  // cannot happen: the table mirrors the counter
     CObject* pObject = pClass->CreateObject();
     try {
-        m_aCreated.push_back(pObject);
+        m_aLoaded.PushBack(ObjectEntry(pObject, pClass));
     } catch (...) {
         delete pObject;
         throw;
     }
-    if (m_aLoaded.size() != index)
-        Fail(CArchiveException::badIndex);  // cannot happen: the table mirrors the counter
-    m_aLoaded.push_back({pClass, pObject});
+    ++m_nCreatedObjects;
     pfnBody = pInfo->m_pfnBody;
     return pObject;
 }
@@ -647,6 +675,47 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pRequested)
     return pObject;
 }
 
+size_t CArchive::FetchAhead(size_t pos, uint32_t nMax, uint32_t& nLooked) const
+{
+    while (nLooked < nMax && m_nSize - pos >= 2) {
+        const uint8_t* p = m_pData + pos;
+        const uint16_t w = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        uint32_t k = w;
+        size_t nBytes = 2;
+        if (w == 0x7FFF && m_nSize - pos >= 6) {
+            k = uint32_t(p[2]) | (uint32_t(p[3]) << 8) | (uint32_t(p[4]) << 16) | (uint32_t(p[5]) << 24);
+            nBytes = 6;
+        } else if (w >= 0x7FFF) {
+            k = 0;
+        }
+        if (k == 0 || (k & 0x80000000u))
+            break;  // none, a class or a new object: read when it comes
+        if (k < m_aLoaded.Size())
+            m_aLoaded.Prefetch(k);
+        pos += nBytes;
+        ++nLooked;
+    }
+    return pos;
+}
+
+void CArchive::ReadObjects(uint32_t n, std::vector<CObject*>& out)
+{
+    // Of a list naming elements read earlier, in another order than they were read, nearly
+    // every entry is a reference to a known object in a table entry that is not in the cache:
+    // the entries of the next references are fetched while the current one is read.
+    constexpr uint32_t kAhead = 16;
+    size_t ahead = m_nPos;  // the bytes up to here are looked at
+    uint32_t nAhead = 0;    // references looked at, beyond those read
+    for (uint32_t i = 0; i < n; ++i) {
+        if (nAhead == 0)
+            ahead = m_nPos;
+        ahead = FetchAhead(ahead, std::min(kAhead, n - i), nAhead);
+        out.push_back(ReadObject());
+        if (nAhead)
+            --nAhead;
+    }
+}
+
 CArchive::ReadObjectAwaiter CArchive::AwaitReadObject(const CRuntimeClass* pRequested)
 {
     int nPrevSchema = m_nObjectSchema;
@@ -663,7 +732,7 @@ void CArchive::ReadObjectAwaiter::await_suspend(CArchiveTask::Handle)
 void CArchive::AdoptObject(CObject* pObject)
 {
     try {
-        m_aCreated.push_back(pObject);
+        m_aAdopted.push_back(pObject);
     } catch (...) {
         delete pObject;
         throw;

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -302,6 +303,9 @@ public:
     // Reads an object reference: nullptr for none, a known object, or a new object created by
     // its class's factory. With pRequested, the object must be of that class or derived.
     CObject* ReadObject(const CRuntimeClass* pRequested = nullptr);
+    // n object references in a row, appended to out, as n calls of ReadObject would read
+    // them; the table entries of references to known objects are fetched a few ahead.
+    void ReadObjects(uint32_t n, std::vector<CObject*>& out);
     template <class T>
     T* ReadObjectOf()
     {
@@ -314,10 +318,26 @@ public:
     int GetObjectSchema();
     void SetObjectSchema(int nSchema) { m_nObjectSchema = nSchema; }
 
-    // Every object this archive created, in creation order.
-    const std::vector<CObject*>& GetCreatedObjects() const { return m_aCreated; }
+    // How many objects this archive created (and still owns) in all.
+    size_t GetCreatedCount() const { return m_nCreatedObjects - m_nReleasedObjects + m_aAdopted.size(); }
+    // Calls f(object, its class) for every object this archive still owns: those its
+    // references created, in creation order, then those adopted.
+    template <class F>
+    void ForEachCreated(F f) const
+    {
+        for (size_t k = m_nReleasedBelow; k < m_aLoaded.Size(); ++k)
+            if (const LoadEntry e = m_aLoaded[k]; e.IsObject())
+                f(e.Object(), ObjectClass(e));
+        for (CObject* p : m_aAdopted)
+            f(p, p->GetRuntimeClass());
+    }
     // Hands the created objects over to the caller: the archive no longer deletes them.
-    void ReleaseCreatedObjects() { m_aCreated.clear(); }
+    void ReleaseCreatedObjects()
+    {
+        m_nReleasedBelow = m_aLoaded.Size();
+        m_nReleasedObjects = m_nCreatedObjects;
+        m_aAdopted.clear();
+    }
     // Makes the archive own an object that a reader created itself (deleted with the others
     // when the read fails; at once when even this fails).
     void AdoptObject(CObject* pObject);
@@ -408,6 +428,10 @@ private:
     }
     void Grow(size_t nBytes);
     uint32_t NextIndex();
+    // Fetches the table entries of the references from byte pos on that name known objects,
+    // until nLooked reaches nMax or a reference is none, a class or a new object; returns the
+    // position after those looked at.
+    size_t FetchAhead(size_t pos, uint32_t nMax, uint32_t& nLooked) const;
     // Writes the tag of pObject; returns the object when it is new and its body must follow.
     CObject* WriteObjectHead(const CObject* pObject);
     // Reads an object reference up to the body; for a new object, pfnBody is the body that
@@ -463,15 +487,62 @@ private:
     const uint8_t* m_pData = nullptr;
     size_t m_nSize = 0;
     size_t m_nPos = 0;
+    // An entry of the reader's table in one word: 0 for none; a class, tagged ClassTag; an
+    // object, tagged with the number of its class in m_aObjectClasses (1 to 6), or 0 when the
+    // object is asked for its class. Classes and objects are aligned to 8 bytes at least.
     struct LoadEntry
     {
-        const CRuntimeClass* m_pClass;  // the class, or the object's class
-        CObject* m_pObject;             // nullptr for a class entry
+        static constexpr uintptr_t TagMask = 7;
+        static constexpr uintptr_t ClassTag = 7;
+        uintptr_t m_value;
+
+        bool IsObject() const { return m_value != 0 && (m_value & TagMask) != ClassTag; }
+        bool IsClass() const { return (m_value & TagMask) == ClassTag; }
+        CObject* Object() const { return IsObject() ? reinterpret_cast<CObject*>(m_value & ~TagMask) : nullptr; }
+        const CRuntimeClass* Class() const { return reinterpret_cast<const CRuntimeClass*>(m_value & ~TagMask); }
+        unsigned Tag() const { return static_cast<unsigned>(m_value & TagMask); }
     };
-    std::vector<LoadEntry> m_aLoaded;  // entry 0 is none
+    // The class of an object entry.
+    const CRuntimeClass* ObjectClass(LoadEntry e) const
+    {
+        const unsigned tag = e.Tag();
+        return tag ? m_aObjectClasses[tag - 1] : e.Object()->GetRuntimeClass();
+    }
+    LoadEntry ObjectEntry(CObject* pObject, const CRuntimeClass* pClass);
+    // The classes of the objects read, by their tags.
+    std::vector<const CRuntimeClass*> m_aObjectClasses;
+    // The entries by index, in blocks of a fixed size: a large file's millions of entries are
+    // never moved to a larger array as they are added.
+    class LoadTable
+    {
+    public:
+        static constexpr unsigned BlockShift = 16;
+        static constexpr size_t BlockSize = size_t(1) << BlockShift;
+        size_t Size() const { return m_nSize; }
+        LoadEntry operator[](size_t k) const { return m_blocks[k >> BlockShift][k & (BlockSize - 1)]; }
+        void Prefetch(size_t k) const { __builtin_prefetch(&m_blocks[k >> BlockShift][k & (BlockSize - 1)]); }
+        void PushBack(LoadEntry e)
+        {
+            if ((m_nSize & (BlockSize - 1)) == 0)
+                AddBlock();
+            m_blocks[m_nSize >> BlockShift][m_nSize & (BlockSize - 1)] = e;
+            ++m_nSize;
+        }
+
+    private:
+        void AddBlock();
+        std::vector<std::unique_ptr<LoadEntry[]>> m_blocks;
+        size_t m_nSize = 0;
+    };
+    LoadTable m_aLoaded;  // entry 0 is none
     std::unordered_map<const CRuntimeClass*, int> m_mapSchema;
     int m_nObjectSchema = -1;
-    std::vector<CObject*> m_aCreated;
+    // Objects created by references are owned from entry m_nReleasedBelow of the table on;
+    // objects a reader made itself are in m_aAdopted.
+    size_t m_nReleasedBelow = 0;
+    size_t m_nCreatedObjects = 0;
+    size_t m_nReleasedObjects = 0;
+    std::vector<CObject*> m_aAdopted;
     std::unordered_map<const CObject*, std::vector<uint32_t>> m_mapHeldIds;
     std::unordered_set<const CObject*> m_setLinksNotStored;
 

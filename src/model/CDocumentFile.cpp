@@ -14,11 +14,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <random>
 #include <string>
@@ -39,7 +42,72 @@ void ShowMessage(const std::string& text, unsigned helpId)
 
 void ReportFileError(const CFileException& e) { ShowMessage(e.GetErrorMessage(), e.GetMessageId()); }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path)
+// The bytes of a file read whole, in memory mapped for them: read() fills it straight from the
+// file, with no copy between and no fault for each page of it.
+class FileBytes
+{
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() { Free(); }
+
+    const uint8_t* data() const { return m_pData; }
+    size_t size() const { return m_nSize; }
+    bool empty() const { return m_nSize == 0; }
+
+    // Room for n bytes in all, keeping those read; std::bad_alloc when there is none.
+    void Reserve(size_t n)
+    {
+        if (n <= m_nCapacity)
+            return;
+        // Every page is filled at once: the mapping brings them in with it rather than one
+        // fault each.
+        void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        if (m_nSize)
+            std::memcpy(p, m_pData, m_nSize);
+        Free();
+        m_pData = static_cast<uint8_t*>(p);
+        m_nCapacity = n;
+    }
+    // Reads what the file gives into the room left; the number of bytes read, 0 at the end
+    // of the file, or -1 with errno.
+    ssize_t ReadFrom(int fd)
+    {
+        const size_t room = std::min<size_t>(m_nCapacity - m_nSize, size_t(1) << 30);
+        const ssize_t n = ::read(fd, m_pData + m_nSize, room);
+        if (n > 0)
+            m_nSize += static_cast<size_t>(n);
+        return n;
+    }
+    bool Full() const { return m_nSize == m_nCapacity; }
+    void Append(const uint8_t* p, size_t n)
+    {
+        if (m_nCapacity - m_nSize < n)
+            Reserve(std::max(m_nCapacity * 2, m_nSize + n + kStep));
+        std::memcpy(m_pData + m_nSize, p, n);
+        m_nSize += n;
+    }
+
+private:
+    static constexpr size_t kStep = size_t(1) << 16;
+
+    void Free()
+    {
+        if (m_pData)
+            ::munmap(m_pData, m_nCapacity);
+        m_pData = nullptr;
+        m_nCapacity = 0;
+    }
+
+    uint8_t* m_pData = nullptr;
+    size_t m_nSize = 0;
+    size_t m_nCapacity = 0;
+};
+
+void ReadWholeFile(const std::string& path, FileBytes& data)
 {
     // Opened without waiting (a FIFO would wait for a writer), then refused unless it is a
     // regular file: a folder, a device or a FIFO is no diagram.
@@ -52,25 +120,33 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
         ::close(fd);
         CFileException::ThrowOsError(err, path);
     }
-    std::vector<uint8_t> data;
-    if (st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            ::close(fd);
-            CFileException::ThrowOsError(err, path);
+    try {
+        // The size the file had when opened; a file that grows meanwhile is read to its end.
+        if (st.st_size > 0)
+            data.Reserve(static_cast<size_t>(st.st_size));
+        for (;;) {
+            ssize_t n = 0;
+            if (!data.Full()) {
+                n = data.ReadFrom(fd);
+            } else {
+                uint8_t more[1 << 12];
+                n = ::read(fd, more, sizeof more);
+                if (n > 0)
+                    data.Append(more, static_cast<size_t>(n));
+            }
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                CFileException::ThrowOsError(errno, path);
+            }
+            if (n == 0)
+                break;
         }
-        if (n == 0)
-            break;
-        data.insert(data.end(), buffer, buffer + n);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     ::close(fd);
-    return data;
 }
 
 // Writes an archive's bytes to an open file.
@@ -493,9 +569,9 @@ std::string QN_WriteRecoveryFile(const std::string& name, const std::vector<uint
 
 bool CDocument::OnOpenDocument(const std::string& path)
 {
-    std::vector<uint8_t> data;
+    FileBytes data;
     try {
-        data = ReadWholeFile(path);
+        ReadWholeFile(path, data);
     } catch (const CFileException& e) {
         ReportFileError(e);
         return false;

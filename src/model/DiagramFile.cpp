@@ -34,6 +34,62 @@ T* Require(CObject* p, const CArchive& ar)
     return t;
 }
 
+// The kind of a node: the classes a file holds are told apart by their class alone, any other
+// class through its bases.
+struct NodeKind
+{
+    QNCStratum* stratum = nullptr;
+    QNCDummy* dummy = nullptr;
+    QNCComposite* composite = nullptr;
+};
+
+NodeKind KindOf(QNCObject* p)
+{
+    const CRuntimeClass* pClass = p->GetRuntimeClass();
+    if (pClass == RUNTIME_CLASS(QNCDummy))
+        return {nullptr, static_cast<QNCDummy*>(p), nullptr};
+    if (pClass == RUNTIME_CLASS(QNCStratum))
+        return {static_cast<QNCStratum*>(p), nullptr, nullptr};
+    if (pClass == RUNTIME_CLASS(QNCComposite))
+        return {static_cast<QNCStratum*>(p), nullptr, static_cast<QNCComposite*>(p)};
+    NodeKind kind;
+    kind.stratum = DynamicDowncast<QNCStratum>(p);
+    kind.dummy = kind.stratum ? nullptr : DynamicDowncast<QNCDummy>(p);
+    kind.composite = DynamicDowncast<QNCComposite>(kind.stratum);
+    return kind;
+}
+
+bool IsBendNode(const QNCObject* p)
+{
+    const CRuntimeClass* pClass = p->GetRuntimeClass();
+    if (pClass == RUNTIME_CLASS(QNCDummy))
+        return true;
+    if (pClass == RUNTIME_CLASS(QNCStratum) || pClass == RUNTIME_CLASS(QNCComposite))
+        return false;
+    return DynamicDowncast<QNCDummy>(p) != nullptr;
+}
+
+// The element part of an object the reader created, from its class.
+const QN_ElementId* ElementOf(CObject* p, const CRuntimeClass* pClass)
+{
+    if (pClass == RUNTIME_CLASS(QNCDummy) || pClass == RUNTIME_CLASS(QNCStratum) ||
+        pClass == RUNTIME_CLASS(QNCComposite) || pClass == RUNTIME_CLASS(QNCObject))
+        return static_cast<QNCObject*>(p);
+    if (pClass == RUNTIME_CLASS(QNCSubRelation))
+        return static_cast<QNCSubRelation*>(p);
+    if (pClass == RUNTIME_CLASS(QNCRelation))
+        return static_cast<QNCRelation*>(p);
+    if (pClass == RUNTIME_CLASS(QNCConRelation))
+        return static_cast<QNCConRelation*>(p);
+    if (auto* n = DynamicDowncast<QNCObject>(p))
+        return n;
+    if (auto* r = DynamicDowncast<QNCRelation>(p))
+        return r;
+    if (auto* sub = DynamicDowncast<QNCSubRelation>(p))
+        return sub;
+    return DynamicDowncast<QNCConRelation>(p);
+}
+
 // The elements of a file, read but not yet in the document.
 struct LoadedElements
 {
@@ -187,8 +243,9 @@ public:
     void Node(CObject* pObject)
     {
         QNCObject* p = DynamicDowncast<QNCObject>(pObject);
-        auto* s = DynamicDowncast<QNCStratum>(p);
-        auto* d = s ? nullptr : DynamicDowncast<QNCDummy>(p);
+        const NodeKind kind = p ? KindOf(p) : NodeKind{};
+        QNCStratum* s = kind.stratum;
+        QNCDummy* d = kind.dummy;
         if (!s && !d)
             Fail(CArchiveException::badClass, m_ar);
         Enter(p, p->m_posNode, [&](QNCObject* q) { m_doc.NodeListInsert(m_doc.m_lstNodes.end(), q); }, m_ar);
@@ -204,7 +261,7 @@ public:
         m_nPackedWidth += nWidth + 1;
         if (!QN_NodeWithinBounds(p->m_nPosition, nWidth) || m_nPackedWidth > kQN_MaxPackedWidth)
             Inconsistent(m_ar);
-        if (auto* c = DynamicDowncast<QNCComposite>(s))
+        if (const QNCComposite* c = kind.composite)
             if (c->m_aMemberLabels.size() != c->m_aMemberComments.size())
                 Inconsistent(m_ar);
         if (StoredWithoutLinks(p))
@@ -240,7 +297,7 @@ public:
         if (HasDuplicate(sub->m_aRelations))
             Inconsistent(m_ar);
         m_nSubLinks += sub->m_aRelations.size();
-        m_nEndLinks += (DynamicDowncast<QNCDummy>(sub->m_pEndA) ? 1 : 0) + (DynamicDowncast<QNCDummy>(sub->m_pEndB) ? 1 : 0);
+        m_nEndLinks += (IsBendNode(sub->m_pEndA) ? 1 : 0) + (IsBendNode(sub->m_pEndB) ? 1 : 0);
     }
 
     // A group lists exactly the strata that name it. (The groups come after the node list,
@@ -277,9 +334,8 @@ public:
             Inconsistent(m_ar);
         const size_t nListed = m_doc.m_lstNodes.size() + nRelations + m_doc.m_lstSubRelations.size() +
                                m_doc.m_lstConGroups.size();
-        if (nListed != m_ar.GetCreatedObjects().size())
+        if (nListed != m_ar.GetCreatedCount())
             Inconsistent(m_ar);
-        m_ar.ReleaseCreatedObjects();
     }
 
 private:
@@ -342,8 +398,8 @@ private:
                 if (auto* d = DynamicDowncast<QNCDummy>(end); d && StoredWithoutLinks(d))
                     d->m_aSubRelations.push_back(sub);
         for (QNCObject* p : m_aRebuilt) {
-            auto* s = DynamicDowncast<QNCStratum>(p);
-            NodeLinks(s, s ? nullptr : DynamicDowncast<QNCDummy>(p));
+            const NodeKind kind = KindOf(p);
+            NodeLinks(kind.stratum, kind.dummy);
         }
     }
 
@@ -397,6 +453,55 @@ void StoreCurrentLayout(CQuarnelDoc& doc, CArchive& ar)
     doc.m_Properties.Serialize(ar);
 }
 
+// Asks for the first two cache lines of an element.
+void Prefetch(const void* p)
+{
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
+// Reads the references of a list, then checks its entries in list order. Most entries name
+// elements read earlier, as the bodies reached them, and the list's order (the node list's is
+// by level) is not the order they lie in memory: each entry's element is fetched 16 entries
+// ahead, the elements it links to (fetchLinks) 8 ahead.
+template <class FetchLinks, class Check>
+void ReadList(CArchive& ar, std::vector<CObject*>& entries, FetchLinks fetchLinks, Check check)
+{
+    const uint32_t n = ar.ReadCount(CArchive::ElementObject);
+    entries.clear();
+    entries.reserve(n);
+    ar.ReadObjects(n, entries);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 16 < n && entries[i + 16])
+            Prefetch(entries[i + 16]);
+        if (i + 8 < n && entries[i + 8])
+            fetchLinks(entries[i + 8]);
+        check(entries[i]);
+    }
+}
+
+// The segments of a bend node, the ends of a segment: what the checks of a node and of a
+// segment read.
+void FetchSegments(const CObject* p)
+{
+    if (p->GetRuntimeClass() == RUNTIME_CLASS(QNCDummy))
+        for (const QNCSubRelation* sub : static_cast<const QNCDummy*>(p)->m_aSubRelations)
+            __builtin_prefetch(&sub->m_pEndB);
+}
+
+void FetchEnds(const CObject* p)
+{
+    if (p->GetRuntimeClass() == RUNTIME_CLASS(QNCSubRelation)) {
+        const auto* sub = static_cast<const QNCSubRelation*>(p);
+        if (sub->m_pEndA)
+            Prefetch(sub->m_pEndA);
+        if (sub->m_pEndB)
+            Prefetch(sub->m_pEndB);
+    }
+}
+
+void FetchNothing(const CObject*) {}
+
 void ReadCurrentLayout(CQuarnelDoc& doc, CArchive& ar, Committer& commit)
 {
     // The document's own class record; its schema is not examined.
@@ -408,18 +513,11 @@ void ReadCurrentLayout(CQuarnelDoc& doc, CArchive& ar, Committer& commit)
     ar.ReadUInt32Array(doc.m_aTrackCount);
 
     // Each list entry is a complete element when its reference has been read.
-    uint32_t n = ar.ReadCount(CArchive::ElementObject);
-    for (uint32_t i = 0; i < n; ++i)
-        commit.Node(ar.ReadObject());
-    n = ar.ReadCount(CArchive::ElementObject);
-    for (uint32_t i = 0; i < n; ++i)
-        commit.Relation(ar.ReadObject());
-    n = ar.ReadCount(CArchive::ElementObject);
-    for (uint32_t i = 0; i < n; ++i)
-        commit.SubRelation(ar.ReadObject());
-    n = ar.ReadCount(CArchive::ElementObject);
-    for (uint32_t i = 0; i < n; ++i)
-        commit.Group(ar.ReadObject());
+    std::vector<CObject*> entries;
+    ReadList(ar, entries, FetchSegments, [&](CObject* p) { commit.Node(p); });
+    ReadList(ar, entries, FetchNothing, [&](CObject* p) { commit.Relation(p); });
+    ReadList(ar, entries, FetchEnds, [&](CObject* p) { commit.SubRelation(p); });
+    ReadList(ar, entries, FetchNothing, [&](CObject* p) { commit.Group(p); });
 
     // Replaces whatever groups stored without a label counted up.
     doc.m_nNextConGroup = ar.ReadInt32();
@@ -588,13 +686,21 @@ void CQuarnelDoc::Serialize(CArchive& ar)
         }
         CheckExtent(*this, ar);
         commit.Finish();
+        // The element map takes the elements in the order they were created: their ids
+        // follow that order, and so do the elements in memory.
+        m_mapElements.Clear();
+        m_mapElements.Reserve(ar.GetCreatedCount());
+        ar.ForEachCreated([&](CObject* p, const CRuntimeClass* pClass) {
+            m_mapElements.Insert(ElementOf(p, pClass)->GetElementId(), p);
+        });
     } catch (...) {
         m_bDeferElementMap = false;
+        m_mapElements.Clear();
         RemoveFromLists(*this);
         throw;
     }
     m_bDeferElementMap = false;
-    RegisterAllElements();
+    ar.ReleaseCreatedObjects();
 }
 
 bool CQuarnelDoc::OnOpenDocument(const std::string& path)

@@ -1,5 +1,8 @@
 #include "model/QN_ElementPool.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -16,6 +19,23 @@ namespace {
 constexpr size_t kGranule = 8;  // the elements need no more alignment than 8 (Elements.cpp checks)
 constexpr size_t kLargest = 512;  // larger objects come from the system
 constexpr size_t kBlockBytes = size_t(1) << 18;
+
+// Asks the system for the pages of a new block at once: the block is handed out from its
+// start on, so all of it is about to be written, and one call costs less than a fault for
+// each page. (A hint: where the system does not know it, the pages come as they are touched.)
+void Populate(char* pBlock, size_t nBytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = 4096;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(pBlock) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(pBlock) + nBytes) & ~(page - 1);
+    if (begin < end)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)pBlock;
+    (void)nBytes;
+#endif
+}
 
 struct FreeSlot
 {
@@ -36,6 +56,7 @@ public:
         if (m_nLeft < n) {
             m_pNext = static_cast<char*>(::operator new(kBlockBytes));
             m_nLeft = kBlockBytes;
+            Populate(m_pNext, kBlockBytes);
         }
         void* p = m_pNext;
         m_pNext += n;

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,7 +173,7 @@ TEST(Archive, IndicesAreSharedByClassesAndObjects)
     EXPECT_NE(r3, r1);
     EXPECT_EQ(r1->m_strLabel, "1");
     EXPECT_EQ(r3->m_strLabel, "2");
-    EXPECT_EQ(in.GetCreatedObjects().size(), 2u);  // deleted with the archive
+    EXPECT_EQ(in.GetCreatedCount(), 2u);  // deleted with the archive
     delete g1;
     delete g2;
 }
@@ -217,6 +219,133 @@ TEST(Archive, LargeIndicesUseTheDwordEscape)
     for (QNCConRelation* g : groups)
         delete g;
     delete stratum;
+}
+
+TEST(Archive, ManyObjectsOfEveryClassAreReadBackByTheirReferences)
+{
+    // More objects than one block of the reader's table holds, of all seven element classes
+    // (more classes than the table tells apart by itself: the last one is asked of its
+    // objects), then a run of references naming them in another order, with new objects,
+    // none and long tags among them.
+    std::vector<std::unique_ptr<CObject>> owned;
+    auto own = [&](CObject* p) {
+        owned.emplace_back(p);
+        return p;
+    };
+    std::vector<CObject*> objects = {own(new QNCObject), own(new QNCDummy), own(new QNCStratum),
+                                     own(new QNCComposite), own(new QNCRelation), own(new QNCSubRelation)};
+    for (int i = 0; i < 70000; ++i)
+        objects.push_back(own(new QNCConRelation));
+    const size_t n = objects.size();
+    std::vector<CObject*> list;
+    for (size_t i = 0; i < n; ++i) {
+        list.push_back(objects[(i * 7919) % n]);
+        if (i % 1000 == 0)
+            list.push_back(own(new QNCDummy));
+        if (i % 999 == 0)
+            list.push_back(nullptr);
+    }
+    Bytes out = Store([&](CArchive& ar) {
+        for (CObject* p : objects)
+            ar.WriteObject(p);
+        for (CObject* p : list)
+            ar.WriteObject(p);
+        ar.WriteObject(objects[2]);
+        ar.WriteObject(objects[3]);
+        ar.WriteObject(objects.back());
+        ar.WriteObject(objects.back());
+    });
+
+    CArchive in(out.data(), out.size());
+    std::map<const CObject*, CObject*> readOf = {{nullptr, nullptr}};
+    for (CObject* p : objects) {
+        CObject* q = in.ReadObject();
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(q->GetRuntimeClass(), p->GetRuntimeClass());
+        readOf[p] = q;
+    }
+    std::vector<CObject*> read;
+    in.ReadObjects(static_cast<uint32_t>(list.size()), read);
+    ASSERT_EQ(read.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto [it, added] = readOf.try_emplace(list[i], read[i]);
+        if (added)
+            ASSERT_TRUE(read[i] && read[i]->GetRuntimeClass() == RUNTIME_CLASS(QNCDummy)) << i;
+        EXPECT_EQ(read[i], it->second) << i;
+    }
+    EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(QNCStratum)), readOf[objects[2]]);
+    EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(QNCStratum)), readOf[objects[3]]);  // derived
+    EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(QNCConRelation)), readOf[objects.back()]);
+    EXPECT_EQ(in.GetCreatedCount(), readOf.size() - 1);
+    try {
+        in.ReadObject(RUNTIME_CLASS(QNCStratum));
+        ADD_FAILURE() << "a group read as a stratum";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+    }
+}
+
+TEST(Archive, AReadRunFailsWhereSingleReadsFail)
+{
+    // A run of references read at once stops at the entry, and with the cause, that reading
+    // them one by one meets.
+    const Bytes group = Concat({NewClass("QNCConRelation", 2), B({0x00, 0x00, 0x00})});  // class 1, object 2
+    const Bytes more = B({0x01, 0x80, 0x00, 0x00, 0x00});                               // object 3
+    struct Case
+    {
+        const char* name;
+        Bytes list;
+        uint32_t n;
+    } cases[] = {
+        {"known objects", B({0x02, 0x00, 0x03, 0x00, 0xFF, 0x7F, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00}), 4},
+        {"object not given out", B({0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x02, 0x00}), 4},
+        {"object escape not given out", B({0x02, 0x00, 0xFF, 0x7F, 0x09, 0x00, 0x00, 0x00}), 2},
+        {"object naming a class", B({0x02, 0x00, 0x01, 0x00}), 2},
+        {"escape naming a class", B({0x03, 0x00, 0xFF, 0x7F, 0x01, 0x00, 0x00, 0x00}), 2},
+        {"escape cut short", B({0x02, 0x00, 0xFF, 0x7F, 0x02, 0x00}), 2},
+        {"list cut short", B({0x02, 0x00, 0x03, 0x00}), 3},
+        {"new object among known ones", Concat({B({0x02, 0x00}), more, B({0x03, 0x00, 0x02, 0x00})}), 4},
+        {"new object, then one not given out", Concat({B({0x02, 0x00}), more, B({0x03, 0x00, 0x04, 0x00})}), 4},
+        {"new object of an unknown class", Concat({B({0x02, 0x00}), NewClass("QNCStratus", 1)}), 2},
+    };
+    for (const Case& c : cases) {
+        const Bytes data = Concat({group, c.list});
+        std::vector<uintptr_t> single, run;
+        size_t singleAt = 0, runAt = 0;
+        // Objects are compared by their place among those created, the same in both reads.
+        auto placeOf = [](const CArchive& ar, CObject* p) {
+            uintptr_t place = 0, k = 0;
+            ar.ForEachCreated([&](CObject* q, const CRuntimeClass*) {
+                ++k;
+                if (q == p)
+                    place = k;
+            });
+            return place;
+        };
+        const CArchiveException::Cause singleCause = LoadCause(data, [&](CArchive& ar) {
+            ar.ReadObject();
+            for (uint32_t i = 0; i < c.n; ++i)
+                single.push_back(placeOf(ar, ar.ReadObject()));
+            singleAt = ar.GetPosition();
+        });
+        const CArchiveException::Cause runCause = LoadCause(data, [&](CArchive& ar) {
+            ar.ReadObject();
+            std::vector<CObject*> read;
+            try {
+                ar.ReadObjects(c.n, read);
+            } catch (...) {
+                for (CObject* p : read)
+                    run.push_back(placeOf(ar, p));
+                throw;
+            }
+            for (CObject* p : read)
+                run.push_back(placeOf(ar, p));
+            runAt = ar.GetPosition();
+        });
+        EXPECT_EQ(runCause, singleCause) << c.name;
+        EXPECT_EQ(run, single) << c.name;
+        EXPECT_EQ(runAt, singleAt) << c.name;
+    }
 }
 
 TEST(Archive, OlderSchemaOfAClassHoldsForItsKnownRecords)
@@ -351,7 +480,7 @@ TEST(Archive, ObjectsCreatedByAFailedReadAreFreed)
         try {
             in.ReadObject();
         } catch (...) {
-            created = in.GetCreatedObjects().size();
+            created = in.GetCreatedCount();
             throw;
         }
         FAIL() << "the read did not fail";
@@ -383,7 +512,7 @@ TEST(Archive, DeepNestingRunsOnTheArchivesOwnStack)
     CArchive in(out.data(), out.size());
     auto* first = in.ReadObjectOf<QNCStratum>();
     EXPECT_EQ(in.GetBytesLeft(), 0u);
-    EXPECT_EQ(in.GetCreatedObjects().size(), size_t(2 * n - 1));
+    EXPECT_EQ(in.GetCreatedCount(), size_t(2 * n - 1));
     const QNCStratum* s = first;
     int length = 1;
     while (!s->m_aOutRelations.empty()) {

@@ -921,6 +921,16 @@ TEST_F(DiagramFileTest, OpeningWhatIsNoRegularFileIsRefusedAtOnce)
     }
 }
 
+TEST_F(DiagramFileTest, AFileOfNoStatedSizeIsReadToItsEnd)
+{
+    // A regular file whose size the system gives as 0 (as files under /proc) still holds
+    // bytes: it is read whole and refused as no diagram, not opened as an empty one.
+    CQuarnelDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument("/proc/self/status"));
+    ASSERT_EQ(m_ui.m_boxes.size(), 1u);
+    EXPECT_EQ(m_ui.m_boxes[0].text, "Unexpected file format.");
+}
+
 TEST_F(DiagramFileTest, SaveIntoAMissingFolderFails)
 {
     CQuarnelDoc doc;
