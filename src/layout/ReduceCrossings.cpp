@@ -37,7 +37,7 @@ public:
         m_keyed.clear();
         for (const uint32_t v : level) {
             m_orders.clear();
-            for (const uint32_t m : m_view.Neighbours(v, nRef))
+            for (const uint32_t m : m_view.Neighbours(v, L, nRef))
                 m_orders.push_back(m_view.IndexOf(m) + 1);
             m_keyed.emplace_back(QN_ComputeWeightKey(nFlags, n, m_orders.data(), m_orders.size()), v);
         }
@@ -116,11 +116,7 @@ void Alg_Sugiyama::ReduceCrossings(QN_LayeredView& view)
         } else if (i == nPasses) {
             bRestore = false;
         } else if (nTotal < nMinimum) {
-            snapshot.clear();
-            for (int32_t level = 0; level < nLevels; ++level) {
-                const std::span<const uint32_t> nodes = view.Level(level);
-                snapshot.insert(snapshot.end(), nodes.begin(), nodes.end());
-            }
+            snapshot.assign(view.Orders().begin(), view.Orders().end());
             nMinimum = nTotal;
             bRestore = true;
         }
@@ -135,4 +131,5 @@ void Alg_Sugiyama::ReduceCrossings(QN_LayeredView& view)
             at += k;
         }
     }
+    view.ReleaseCountArrays();
 }

@@ -338,31 +338,56 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
     }
     if (nLevel == -1) {
         m_aTrackCount.assign(std::max(m_nLevels, 0), 0);
-        // One pass over the list reads every segment's gap and end centres; a stable counting
-        // sort then lays the gaps out one after the other, each in list order.
+        // One pass over the list reads every segment's gap; a stable counting sort then lays
+        // the gaps' segments out one after the other, each gap in list order, as pointers: the
+        // segment records the sweep takes are made for one gap at a time, in a buffer that
+        // each gap reuses (records of all gaps at once would cost 48 bytes a segment).
         const size_t nGaps = m_aTrackCount.size();
-        std::vector<GapSegment> prepared;
-        std::vector<int32_t> gapOf;
-        prepared.reserve(m_lstSubRelations.size());
+        constexpr uint32_t kNoGap = UINT32_MAX;
+        std::vector<uint32_t> gapOf;
         gapOf.reserve(m_lstSubRelations.size());
         std::vector<size_t> start(nGaps + 1, 0);
-        for (QNCSubRelation* s : m_lstSubRelations) {
+        for (const QNCSubRelation* s : m_lstSubRelations) {
             const int32_t gap = GapOf(s);
-            if (gap < 0 || gap >= m_nLevels)
+            if (gap < 0 || gap >= m_nLevels) {
+                gapOf.push_back(kNoGap);
                 continue;
-            prepared.push_back(GapSegmentOf(s));
-            gapOf.push_back(gap);
+            }
+            gapOf.push_back(static_cast<uint32_t>(gap));
             ++start[static_cast<size_t>(gap) + 1];
         }
         for (size_t g = 0; g < nGaps; ++g)
             start[g + 1] += start[g];
-        std::vector<GapSegment> byGap(prepared.size());
-        std::vector<size_t> next(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < prepared.size(); ++i)
-            byGap[next[static_cast<size_t>(gapOf[i])]++] = prepared[i];
-        for (size_t g = 0; g < nGaps; ++g)
-            if (start[g + 1] > start[g])
-                m_aTrackCount[g] = static_cast<uint32_t>(AssignGapTracks(byGap.data() + start[g], start[g + 1] - start[g]));
+        std::vector<QNCSubRelation*> byGap(start.back());
+        {
+            std::vector<size_t> next(start.begin(), start.end() - 1);
+            size_t i = 0;
+            for (QNCSubRelation* s : m_lstSubRelations) {
+                if (const uint32_t gap = gapOf[i++]; gap != kNoGap)
+                    byGap[next[gap]++] = s;
+            }
+        }
+        std::vector<uint32_t>().swap(gapOf);
+        // The segments and their ends are scattered: each is asked for a few segments ahead.
+        constexpr size_t kAhead = 8;
+        std::vector<GapSegment> gap;
+        for (size_t g = 0; g < nGaps; ++g) {
+            const size_t first = start[g], last = start[g + 1];
+            if (last == first)
+                continue;
+            gap.clear();
+            for (size_t i = first; i < last; ++i) {
+                if (i + kAhead < byGap.size())
+                    __builtin_prefetch(byGap[i + kAhead]);
+                if (i + kAhead / 2 < byGap.size()) {
+                    const QNCSubRelation* ahead = byGap[i + kAhead / 2];
+                    __builtin_prefetch(ahead->m_pEndA);
+                    __builtin_prefetch(ahead->m_pEndB);
+                }
+                gap.push_back(GapSegmentOf(byGap[i]));
+            }
+            m_aTrackCount[g] = static_cast<uint32_t>(AssignGapTracks(gap.data(), gap.size()));
+        }
         m_aTrackFresh.assign(m_aTrackCount.size(), 1);
         m_aGapKept.clear();
         m_aGapChanges.clear();
