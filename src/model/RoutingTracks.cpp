@@ -338,38 +338,43 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
     }
     if (nLevel == -1) {
         m_aTrackCount.assign(std::max(m_nLevels, 0), 0);
-        // One pass over the list reads every segment's gap; a stable counting sort then lays
-        // the gaps' segments out one after the other, each gap in list order, as pointers: the
-        // segment records the sweep takes are made for one gap at a time, in a buffer that
-        // each gap reuses (records of all gaps at once would cost 48 bytes a segment).
+        // One pass over the list reads every segment's gap and end centres (the segments lie
+        // in list order in memory, their ends are scattered); a stable counting sort then lays
+        // the gaps out one after the other, each in list order, as places in that pass's
+        // records. The sweep's own records (48 bytes a segment) are made one gap at a time, in
+        // a buffer that each gap reuses: it reads only the segment, its centres and its track,
+        // and nothing is kept for a later edit after a full recompute.
+        struct Read
+        {
+            QNCSubRelation* s;
+            uint32_t u, v;
+        };
         const size_t nGaps = m_aTrackCount.size();
-        constexpr uint32_t kNoGap = UINT32_MAX;
+        std::vector<Read> read;
         std::vector<uint32_t> gapOf;
+        read.reserve(m_lstSubRelations.size());
         gapOf.reserve(m_lstSubRelations.size());
         std::vector<size_t> start(nGaps + 1, 0);
-        for (const QNCSubRelation* s : m_lstSubRelations) {
+        for (QNCSubRelation* s : m_lstSubRelations) {
             const int32_t gap = GapOf(s);
-            if (gap < 0 || gap >= m_nLevels) {
-                gapOf.push_back(kNoGap);
+            if (gap < 0 || gap >= m_nLevels)
                 continue;
-            }
+            QN_LevelPoint upper, lower;
+            s->GetEndPoints(upper, lower);
+            read.push_back({s, static_cast<uint32_t>(upper.centre), static_cast<uint32_t>(lower.centre)});
             gapOf.push_back(static_cast<uint32_t>(gap));
             ++start[static_cast<size_t>(gap) + 1];
         }
         for (size_t g = 0; g < nGaps; ++g)
             start[g + 1] += start[g];
-        std::vector<QNCSubRelation*> byGap(start.back());
+        std::vector<uint32_t> byGap(read.size());
         {
             std::vector<size_t> next(start.begin(), start.end() - 1);
-            size_t i = 0;
-            for (QNCSubRelation* s : m_lstSubRelations) {
-                if (const uint32_t gap = gapOf[i++]; gap != kNoGap)
-                    byGap[next[gap]++] = s;
-            }
+            for (uint32_t i = 0; i < read.size(); ++i)
+                byGap[next[gapOf[i]]++] = i;
         }
         std::vector<uint32_t>().swap(gapOf);
-        // The segments and their ends are scattered: each is asked for a few segments ahead.
-        constexpr size_t kAhead = 8;
+        constexpr size_t kAhead = 16;
         std::vector<GapSegment> gap;
         for (size_t g = 0; g < nGaps; ++g) {
             const size_t first = start[g], last = start[g + 1];
@@ -378,13 +383,9 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
             gap.clear();
             for (size_t i = first; i < last; ++i) {
                 if (i + kAhead < byGap.size())
-                    __builtin_prefetch(byGap[i + kAhead]);
-                if (i + kAhead / 2 < byGap.size()) {
-                    const QNCSubRelation* ahead = byGap[i + kAhead / 2];
-                    __builtin_prefetch(ahead->m_pEndA);
-                    __builtin_prefetch(ahead->m_pEndB);
-                }
-                gap.push_back(GapSegmentOf(byGap[i]));
+                    __builtin_prefetch(&read[byGap[i + kAhead]]);
+                const Read& r = read[byGap[i]];
+                gap.push_back({r.s, nullptr, nullptr, r.u, r.v, kNoTrack, 0});
             }
             m_aTrackCount[g] = static_cast<uint32_t>(AssignGapTracks(gap.data(), gap.size()));
         }
