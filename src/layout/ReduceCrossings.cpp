@@ -99,19 +99,19 @@ void Alg_Sugiyama::ReduceCrossings(QN_LayeredView& view)
         const int32_t nFirst = bDown ? 0 : nLevels - 2;
         const int32_t nEnd = bDown ? nLevels : -1;
         const int32_t nStep = bDown ? 1 : -1;
-        for (int32_t level = nFirst; level != nEnd && level >= 0 && level < nLevels; level += nStep) {
-            const size_t k = view.Level(level).size();
-            if (k == 0)
-                continue;
-            if (f == level - nStep)
-                sorter.Reorder(level, f, nFlags, n);
-            n = static_cast<uint32_t>(k);
-            f = level;
-        }
-
+        // The crossings of a gap are counted as soon as the sweep has left both of its levels,
+        // while they are still in the cache: every gap once (the gap below the last level has
+        // none).
         uint64_t nTotal = 0;
-        for (int32_t level = 0; level < nLevels; ++level)
-            nTotal += view.CountCrossings(level);
+        for (int32_t level = nFirst; level != nEnd && level >= 0 && level < nLevels; level += nStep) {
+            if (const size_t k = view.Level(level).size(); k != 0) {
+                if (f == level - nStep)
+                    sorter.Reorder(level, f, nFlags, n);
+                n = static_cast<uint32_t>(k);
+                f = level;
+            }
+            nTotal += view.CountCrossings(bDown ? level - 1 : level);
+        }
         if (nTotal > nMinimum) {
         } else if (i == nPasses) {
             bRestore = false;
