@@ -11,6 +11,7 @@
 #include "layout/QN_LayeredView.h"
 #include "layout/NodeWeights.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_RadixSort.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ public:
         // Once the passes settle most levels are already in key order.
         const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
         if (!std::is_sorted(m_keyed.begin(), m_keyed.end(), byKey))
-            std::stable_sort(m_keyed.begin(), m_keyed.end(), byKey);
+            QN_StableRadixSort(m_keyed, m_buffer, [](const auto& a) { return a.first; });
         m_order.clear();
         for (const auto& [key, v] : m_keyed)
             m_order.push_back(v);
@@ -56,6 +57,7 @@ private:
     QN_LayeredView& m_view;
     std::vector<uint32_t> m_orders;
     std::vector<std::pair<uint64_t, uint32_t>> m_keyed;
+    std::vector<std::pair<uint64_t, uint32_t>> m_buffer;
     std::vector<uint32_t> m_order;
 };
 

@@ -6,6 +6,7 @@
 
 #include "model/CQuarnelDoc.h"
 #include "model/QN_OrderList.h"
+#include "model/QN_RadixSort.h"
 #include "model/QN_Treap.h"
 
 namespace {
@@ -76,25 +77,8 @@ public:
     // The events in sweep order (valid until the next insertion).
     const std::vector<TrackEvent>& Sorted()
     {
-        // In x order, events of one x in the order they were made: a stable radix sort by x,
-        // a byte of x above the smallest one at a time, from the lowest byte up.
-        uint32_t nLow = UINT32_MAX, nHigh = 0;
-        for (const TrackEvent& e : m_made) {
-            nLow = std::min(nLow, e.x);
-            nHigh = std::max(nHigh, e.x);
-        }
-        const uint32_t nRange = m_made.empty() ? 0 : nHigh - nLow;
-        m_byX.resize(m_made.size());
-        for (uint32_t shift = 0; shift < 32 && (nRange >> shift) != 0; shift += 8) {
-            size_t count[257] = {};
-            for (const TrackEvent& e : m_made)
-                ++count[((e.x - nLow) >> shift & 0xFF) + 1];
-            for (size_t d = 1; d < 257; ++d)
-                count[d] += count[d - 1];
-            for (const TrackEvent& e : m_made)
-                m_byX[count[(e.x - nLow) >> shift & 0xFF]++] = e;
-            m_made.swap(m_byX);
-        }
+        // In x order, events of one x in the order they were made.
+        QN_StableRadixSort(m_made, m_byX, [](const TrackEvent& e) { return e.x; });
         m_sorted.clear();
         m_sorted.reserve(m_made.size());
         for (size_t i = 0; i < m_made.size();) {
