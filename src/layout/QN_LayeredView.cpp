@@ -95,19 +95,28 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
                 __builtin_prefetch(d->m_aSubRelations.data());
         }
     };
-    // The number of node p on level M (whose elements are given), UINT32_MAX when it is not there.
-    const auto find = [&](const QNCObject* p, int32_t M, const std::vector<const QNCObject*>& nodes) -> uint32_t {
+    // The number of node p on level M (whose elements are given), UINT32_MAX when it is not
+    // there. Paths seldom cross: the node after the one found last on that level is tried
+    // first (hint, its place among the level's nodes).
+    const auto find = [&](const QNCObject* p, int32_t M, const std::vector<const QNCObject*>& nodes,
+                          uint32_t& hint) -> uint32_t {
         const uint32_t first = m_aLevelStart[static_cast<size_t>(M - m_nFirst)];
         const uint32_t last = first + static_cast<uint32_t>(nodes.size());
+        if (++hint < nodes.size() && nodes[hint] == p)
+            return first + hint;
         const auto begin = m_aPosition.begin();
         auto it = std::lower_bound(begin + first, begin + last, p->m_nPosition);
         for (; it != begin + last && *it == p->m_nPosition; ++it)
-            if (nodes[static_cast<size_t>(it - begin) - first] == p)
+            if (nodes[static_cast<size_t>(it - begin) - first] == p) {
+                hint = static_cast<uint32_t>(it - begin) - first;
                 return static_cast<uint32_t>(it - begin);
+            }
         // A level out of position order (a file may bring one): the level is searched through.
         for (uint32_t k = 0; k < nodes.size(); ++k)
-            if (nodes[k] == p)
+            if (nodes[k] == p) {
+                hint = k;
                 return first + k;
+            }
         return UINT32_MAX;
     };
     // A bend node's segments and their far ends are asked for ahead too, in two steps: the
@@ -125,6 +134,7 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
     };
     const auto link = [&](int32_t L) {
         const uint32_t n = static_cast<uint32_t>(own.size());
+        uint32_t hintAbove = UINT32_MAX, hintBelow = UINT32_MAX;
         for (uint32_t k = 0; k < n; ++k) {
             if (k + kAhead < n)
                 ask(own[k + kAhead], false);
@@ -137,7 +147,7 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
                     return;
                 if (M < m_nFirst || M > m_nLast)
                     return;
-                if (const uint32_t u = find(m, M, M < L ? above : below); u != UINT32_MAX)
+                if (const uint32_t u = find(m, M, M < L ? above : below, M < L ? hintAbove : hintBelow); u != UINT32_MAX)
                     (M < L ? m_aNeighbour : lower).push_back(u);
             });
             m_aNeighbour.insert(m_aNeighbour.end(), lower.begin(), lower.end());
