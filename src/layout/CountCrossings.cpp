@@ -62,6 +62,21 @@ uint64_t QN_LayeredView::CountCrossings(int32_t L)
             if (m_aIndex[u] > j)
                 entries[start[m_aIndex[u]]++] = j;
 
+    // Most gaps have no crossing: none when no entry lies left of an entry of a smaller upper
+    // index on the lower level.
+    bool bAny = false;
+    uint32_t nRightmost = 0;  // of the entries of the groups before
+    for (size_t i = 0, begin = 0; i < upper.size() && !bAny; begin = start[i++]) {
+        uint32_t nGroupRightmost = nRightmost;
+        for (uint32_t e = static_cast<uint32_t>(begin); e < start[i]; ++e) {
+            bAny = bAny || entries[e] < nRightmost;
+            nGroupRightmost = std::max(nGroupRightmost, entries[e]);
+        }
+        nRightmost = nGroupRightmost;
+    }
+    if (!bAny)
+        return 0;
+
     // For each entry, the entries of strictly smaller upper index with a strictly greater
     // lower index.
     std::vector<uint32_t>& tree = m_aTree;
