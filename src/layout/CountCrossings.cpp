@@ -37,11 +37,11 @@ uint64_t QN_LayeredView::CountCrossings(int32_t L)
     std::vector<uint32_t>& start = m_aEntryStart;
     start.assign(upper.size() + 1, 0);
     for (uint32_t i = 0; i < upper.size(); ++i)
-        for (const uint32_t w : Neighbours(upper[i], L + 1))
+        for (const uint32_t w : Neighbours(upper[i], L, L + 1))
             if (m_aIndex[w] >= i)
                 ++start[i + 1];
     for (uint32_t j = 0; j < lower.size(); ++j)
-        for (const uint32_t u : Neighbours(lower[j], L))
+        for (const uint32_t u : Neighbours(lower[j], L + 1, L))
             if (m_aIndex[u] > j)
                 ++start[m_aIndex[u] + 1];
     for (size_t i = 1; i < start.size(); ++i)
@@ -54,13 +54,28 @@ uint64_t QN_LayeredView::CountCrossings(int32_t L)
     std::vector<uint32_t>& entries = m_aEntryLower;
     entries.resize(nEntries);
     for (uint32_t i = 0; i < upper.size(); ++i)
-        for (const uint32_t w : Neighbours(upper[i], L + 1))
+        for (const uint32_t w : Neighbours(upper[i], L, L + 1))
             if (m_aIndex[w] >= i)
                 entries[start[i]++] = m_aIndex[w];
     for (uint32_t j = 0; j < lower.size(); ++j)
-        for (const uint32_t u : Neighbours(lower[j], L))
+        for (const uint32_t u : Neighbours(lower[j], L + 1, L))
             if (m_aIndex[u] > j)
                 entries[start[m_aIndex[u]]++] = j;
+
+    // Most gaps have no crossing: none when no entry lies left of an entry of a smaller upper
+    // index on the lower level.
+    bool bAny = false;
+    uint32_t nRightmost = 0;  // of the entries of the groups before
+    for (size_t i = 0, begin = 0; i < upper.size() && !bAny; begin = start[i++]) {
+        uint32_t nGroupRightmost = nRightmost;
+        for (uint32_t e = static_cast<uint32_t>(begin); e < start[i]; ++e) {
+            bAny = bAny || entries[e] < nRightmost;
+            nGroupRightmost = std::max(nGroupRightmost, entries[e]);
+        }
+        nRightmost = nGroupRightmost;
+    }
+    if (!bAny)
+        return 0;
 
     // For each entry, the entries of strictly smaller upper index with a strictly greater
     // lower index.

@@ -15,6 +15,7 @@
 #include "layout/LayoutNeighbours.h"
 #include "layout/QN_StageTimes.h"
 #include "model/CQuarnelDoc.h"
+#include "platform/QN_FreeMemory.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ public:
                 continue;
             const double dy = 4.0 * std::abs(nRef - nLevel);
             for (const uint32_t v : own) {
-                const std::span<const uint32_t> nb = m_view.Neighbours(v, nRef);
+                const std::span<const uint32_t> nb = m_view.Neighbours(v, nLevel, nRef);
                 m_aNeighbours.assign(nb.begin(), nb.end());
                 SortByOrder(m_aNeighbours, [&](uint32_t a, uint32_t b) { return m_view.IndexOf(a) < m_view.IndexOf(b); });
                 m_aCentres.clear();
@@ -167,7 +168,12 @@ bool CQuarnelDoc::Generate(QN_StageTimes* pTimes)
     tracksOff.Restore();
     {
         QN_StageTimer t(pTimes, "tracks");
+        // The layered view has been freed: its memory goes back before the tracks take theirs,
+        // so that the peak is the larger of the two, not their sum; the tracks' working arrays
+        // go back after them.
+        QN_ReleaseFreeMemory();
         RecalcLevelTracks(-1);
+        QN_ReleaseFreeMemory();
     }
     recordingOff.Restore();
     // Refusals met on the way (a path that could not be built, a bend node placed after a

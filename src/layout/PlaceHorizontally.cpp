@@ -90,7 +90,7 @@ void Alg_Sugiyama::PlaceHorizontally(QN_LayeredView& view)
                 else if (view.Width(v) == 0)
                     prio = nDummyPriority;
                 else
-                    prio = static_cast<uint32_t>(view.Neighbours(v, nRef).size());
+                    prio = static_cast<uint32_t>(view.Neighbours(v, level, nRef).size());
                 order.emplace_back(prio, k);
             }
             std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -101,7 +101,7 @@ void Alg_Sugiyama::PlaceHorizontally(QN_LayeredView& view)
                 const uint32_t v = nodes[k];
                 int64_t sum = 0;
                 int64_t count = 0;
-                for (const uint32_t m : view.Neighbours(v, nRef)) {
+                for (const uint32_t m : view.Neighbours(v, level, nRef)) {
                     sum += int64_t(view.Position(m)) + view.Width(m) / 2;
                     ++count;
                 }

@@ -23,92 +23,106 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
     // The levels are taken in order, each one's own fields one level ahead of its neighbours:
     // a node's neighbours above and below are then in the view already, and each is found by
     // its position among the nodes of its level (the node list keeps a level's nodes in
-    // position order), without a map of all nodes by address.
+    // position order), without a map of all nodes by address. Only the elements of the three
+    // levels around the one being linked are kept.
     m_aLevelStart.clear();
-    m_apNode.clear();
     m_aOrder.clear();
-    m_aLevel.clear();
     m_aIndex.clear();
     m_aPosition.clear();
-    m_aWidth.clear();
-    m_aFlags.clear();
-    m_aRelations.clear();
-    m_aUpperStart.assign(1, 0);
-    m_aLowerStart.assign(1, 0);
-    m_aUpper.clear();
-    m_aLower.clear();
+    m_aAttr.clear();
+    m_aAttrs.assign(1, Attributes{0, QN_NODE_FLAGS_AT_PLACE, -1});
+    m_aNeighbourStart.assign(1, 0);
+    m_aNeighbour.clear();
     // A view of every level holds every node.
     const size_t nAll = m_nFirst == 0 && m_nLast == m_nLevels - 1 ? doc.m_lstNodes.size() : 0;
-    for (auto* a : {&m_aOrder, &m_aIndex, &m_aUpperStart, &m_aLowerStart})
-        a->reserve(nAll + 1);
-    for (auto* a : {&m_aLevel, &m_aPosition, &m_aWidth, &m_aFlags, &m_aRelations})
+    for (auto* a : {&m_aOrder, &m_aIndex, &m_aAttr})
         a->reserve(nAll);
-    m_apNode.reserve(nAll);
+    m_aPosition.reserve(nAll);
+    m_aNeighbourStart.reserve(nAll + 1);
     // A segment between two levels is a neighbour above of one end and below of the other.
-    const size_t nSegments = nAll > 0 ? doc.m_lstSubRelations.size() : 0;
-    m_aUpper.reserve(nSegments);
-    m_aLower.reserve(nSegments);
+    m_aNeighbour.reserve(nAll > 0 ? 2 * doc.m_lstSubRelations.size() : 0);
     if (m_nLast < m_nFirst) {
         m_aLevelStart.push_back(0);
         return;
     }
     m_aLevelStart.reserve(static_cast<size_t>(m_nLast - m_nFirst) + 2);
 
+    // The elements of the level above the one being linked, of that level and of the one
+    // below, each from its first node number.
+    std::vector<const QNCObject*> above, own, below;
+    std::vector<uint32_t> lower;  // the neighbours below of the node being linked
     // The nodes of a level are taken from the list first (its entries lie in list order in
     // memory); their elements, scattered, are then read a few nodes after they were asked for.
     constexpr uint32_t kAhead = 8;
-    const auto fill = [&](int32_t L) {
-        const uint32_t first = static_cast<uint32_t>(m_apNode.size());
+    const auto fill = [&](int32_t L, std::vector<const QNCObject*>& nodes) {
+        const uint32_t first = static_cast<uint32_t>(m_aIndex.size());
         m_aLevelStart.push_back(first);
+        nodes.clear();
         const QN_LevelRange& range = doc.m_aLevelIndex[L];
         if (range.IsEmpty())
             return;
         for (QNNodePos it = *range.first;; ++it) {
-            m_apNode.push_back(*it);
+            nodes.push_back(*it);
             if (it == *range.last)
                 break;
         }
-        const uint32_t last = static_cast<uint32_t>(m_apNode.size());
-        for (uint32_t v = first; v < std::min(first + kAhead, last); ++v)
-            __builtin_prefetch(m_apNode[v]);
-        for (uint32_t v = first; v < last; ++v) {
-            if (v + kAhead < last)
-                __builtin_prefetch(m_apNode[v + kAhead]);
-            const QNCObject* p = m_apNode[v];
-            m_aOrder.push_back(v);
-            m_aLevel.push_back(L);
-            m_aIndex.push_back(v - first);
+        const uint32_t n = static_cast<uint32_t>(nodes.size());
+        for (uint32_t k = 0; k < std::min(kAhead, n); ++k)
+            __builtin_prefetch(nodes[k]);
+        for (uint32_t k = 0; k < n; ++k) {
+            if (k + kAhead < n)
+                __builtin_prefetch(nodes[k + kAhead]);
+            const QNCObject* p = nodes[k];
+            m_aOrder.push_back(first + k);
+            m_aIndex.push_back(k);
             m_aPosition.push_back(p->m_nPosition);
-            m_aWidth.push_back(p->GetWidth());
-            m_aFlags.push_back(p->m_nFlags);
             const QNCStratum* s = QN_AsStratum(p);
-            m_aRelations.push_back(s ? static_cast<int32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : -1);
+            const Attributes attr{p->GetWidth(), p->m_nFlags,
+                                  s ? static_cast<int32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : -1};
+            const auto same = [&](const Attributes& a) {
+                return a.width == attr.width && a.flags == attr.flags && a.relations == attr.relations;
+            };
+            if (same(m_aAttrs.front())) {
+                m_aAttr.push_back(0);
+            } else if (same(m_aAttrs.back())) {
+                m_aAttr.push_back(static_cast<uint32_t>(m_aAttrs.size() - 1));
+            } else {
+                m_aAttr.push_back(static_cast<uint32_t>(m_aAttrs.size()));
+                m_aAttrs.push_back(attr);
+            }
             // The segment array of a bend node, read when the level is linked.
             if (const QNCDummy* d = s ? nullptr : QN_AsDummy(p); d && !d->m_aSubRelations.empty())
                 __builtin_prefetch(d->m_aSubRelations.data());
         }
     };
-    // The number of node p on level L of the view, UINT32_MAX when it is not there.
-    const auto find = [&](const QNCObject* p, int32_t L) -> uint32_t {
-        const size_t i = static_cast<size_t>(L - m_nFirst);
-        const uint32_t first = m_aLevelStart[i];
-        // The level below the one being linked is the last one filled so far.
-        const uint32_t last = i + 1 < m_aLevelStart.size() ? m_aLevelStart[i + 1] : static_cast<uint32_t>(m_apNode.size());
+    // The number of node p on level M (whose elements are given), UINT32_MAX when it is not
+    // there. Paths seldom cross: the node after the one found last on that level is tried
+    // first (hint, its place among the level's nodes).
+    const auto find = [&](const QNCObject* p, int32_t M, const std::vector<const QNCObject*>& nodes,
+                          uint32_t& hint) -> uint32_t {
+        const uint32_t first = m_aLevelStart[static_cast<size_t>(M - m_nFirst)];
+        const uint32_t last = first + static_cast<uint32_t>(nodes.size());
+        if (++hint < nodes.size() && nodes[hint] == p)
+            return first + hint;
         const auto begin = m_aPosition.begin();
         auto it = std::lower_bound(begin + first, begin + last, p->m_nPosition);
         for (; it != begin + last && *it == p->m_nPosition; ++it)
-            if (m_apNode[static_cast<size_t>(it - begin)] == p)
+            if (nodes[static_cast<size_t>(it - begin) - first] == p) {
+                hint = static_cast<uint32_t>(it - begin) - first;
                 return static_cast<uint32_t>(it - begin);
+            }
         // A level out of position order (a file may bring one): the level is searched through.
-        for (uint32_t v = first; v < last; ++v)
-            if (m_apNode[v] == p)
-                return v;
+        for (uint32_t k = 0; k < nodes.size(); ++k)
+            if (nodes[k] == p) {
+                hint = k;
+                return first + k;
+            }
         return UINT32_MAX;
     };
     // A bend node's segments and their far ends are asked for ahead too, in two steps: the
     // segments when the node is kAhead nodes ahead, their ends when it is kAhead / 2 ahead.
-    const auto ask = [&](uint32_t v, bool bEnds) {
-        const QNCDummy* d = QN_AsDummy(m_apNode[v]);
+    const auto ask = [&](const QNCObject* p, bool bEnds) {
+        const QNCDummy* d = QN_AsDummy(p);
         if (!d)
             return;
         for (const QNCSubRelation* sr : d->m_aSubRelations) {
@@ -119,34 +133,46 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
         }
     };
     const auto link = [&](int32_t L) {
-        const size_t i = static_cast<size_t>(L - m_nFirst);
-        const uint32_t first = m_aLevelStart[i];
-        const uint32_t last = i + 1 < m_aLevelStart.size() ? m_aLevelStart[i + 1] : static_cast<uint32_t>(m_apNode.size());
-        for (uint32_t v = first; v < last; ++v) {
-            if (v + kAhead < last)
-                ask(v + kAhead, false);
-            if (v + kAhead / 2 < last)
-                ask(v + kAhead / 2, true);
-            QN_ForEachNeighbour(m_apNode[v], [&](const QNCObject* m) {
+        const uint32_t n = static_cast<uint32_t>(own.size());
+        uint32_t hintAbove = UINT32_MAX, hintBelow = UINT32_MAX;
+        for (uint32_t k = 0; k < n; ++k) {
+            if (k + kAhead < n)
+                ask(own[k + kAhead], false);
+            if (k + kAhead / 2 < n)
+                ask(own[k + kAhead / 2], true);
+            lower.clear();
+            QN_ForEachNeighbour(own[k], [&](const QNCObject* m) {
                 const int32_t M = m->m_nLevel;
                 if (M != L - 1 && M != L + 1)
                     return;
                 if (M < m_nFirst || M > m_nLast)
                     return;
-                if (const uint32_t u = find(m, M); u != UINT32_MAX)
-                    (M < L ? m_aUpper : m_aLower).push_back(u);
+                if (const uint32_t u = find(m, M, M < L ? above : below, M < L ? hintAbove : hintBelow); u != UINT32_MAX)
+                    (M < L ? m_aNeighbour : lower).push_back(u);
             });
-            m_aUpperStart.push_back(static_cast<uint32_t>(m_aUpper.size()));
-            m_aLowerStart.push_back(static_cast<uint32_t>(m_aLower.size()));
+            m_aNeighbour.insert(m_aNeighbour.end(), lower.begin(), lower.end());
+            m_aNeighbourStart.push_back(static_cast<uint32_t>(m_aNeighbour.size()));
         }
     };
-    fill(m_nFirst);
+    fill(m_nFirst, own);
     for (int32_t L = m_nFirst; L <= m_nLast; ++L) {
         if (L < m_nLast)
-            fill(L + 1);
+            fill(L + 1, below);
+        else
+            below.clear();
         link(L);
+
+        above.swap(own);
+        own.swap(below);
     }
-    m_aLevelStart.push_back(static_cast<uint32_t>(m_apNode.size()));
+    m_aLevelStart.push_back(static_cast<uint32_t>(m_aIndex.size()));
+}
+
+int32_t QN_LayeredView::LevelOf(uint32_t v) const
+{
+    // The last level that starts at or before v (empty levels start where the next one does).
+    const auto it = std::upper_bound(m_aLevelStart.begin(), m_aLevelStart.end() - 1, v);
+    return m_nFirst + static_cast<int32_t>(it - m_aLevelStart.begin()) - 1;
 }
 
 std::span<const uint32_t> QN_LayeredView::Level(int32_t L) const
@@ -173,9 +199,10 @@ void QN_LayeredView::LevelPlaces(int32_t L, std::vector<int32_t>& positions, std
     widths.clear();
     flags.clear();
     for (const uint32_t v : Level(L)) {
+        const Attributes& attr = m_aAttrs[m_aAttr[v]];
         positions.push_back(m_aPosition[v]);
-        widths.push_back(m_aWidth[v]);
-        flags.push_back(m_aFlags[v]);
+        widths.push_back(attr.width);
+        flags.push_back(attr.flags);
     }
 }
 
@@ -186,31 +213,46 @@ void QN_LayeredView::SetLevelPositions(int32_t L, std::span<const int32_t> posit
         m_aPosition[level[k]] = positions[k];
 }
 
+void QN_LayeredView::ReleaseCountArrays()
+{
+    std::vector<uint32_t>().swap(m_aEntryStart);
+    std::vector<uint32_t>().swap(m_aEntryLower);
+    std::vector<uint32_t>().swap(m_aTree);
+}
+
 void QN_LayeredView::WriteBack()
 {
     CQuarnelDoc& doc = m_doc;
     QNNodeList& list = doc.m_lstNodes;
-    // The elements are scattered: each is asked for a few nodes before it is read or written.
+    // The elements of each level are taken from the list again, in the order they were
+    // numbered; they are scattered: each is asked for a few nodes before it is written.
     constexpr size_t kAhead = 8;
+    std::vector<QNCObject*> nodes;
     for (int32_t L = m_nFirst; L <= m_nLast; ++L) {
         const std::span<const uint32_t> level = Level(L);
-        // The nodes were numbered in list order: a level whose order is still ascending has
-        // not changed.
-        if (level.empty() || std::is_sorted(level.begin(), level.end()))
+        if (level.empty())
             continue;
         QN_LevelRange& range = doc.m_aLevelIndex[L];
-        const QNNodePos after = std::next(*range.last);
-        for (size_t k = 0; k < level.size(); ++k) {
-            if (k + kAhead < level.size())
-                __builtin_prefetch(m_apNode[level[k + kAhead]]);
-            list.splice(after, list, *m_apNode[level[k]]->m_posNode);
+        const uint32_t first = m_aLevelStart[static_cast<size_t>(L - m_nFirst)];
+        nodes.clear();
+        for (QNNodePos it = *range.first;; ++it) {
+            nodes.push_back(*it);
+            if (it == *range.last)
+                break;
         }
-        range.first = *m_apNode[level.front()]->m_posNode;
-        range.last = *m_apNode[level.back()]->m_posNode;
-    }
-    for (size_t v = 0; v < m_apNode.size(); ++v) {
-        if (v + kAhead < m_apNode.size())
-            __builtin_prefetch(m_apNode[v + kAhead], 1);
-        m_apNode[v]->m_nPosition = m_aPosition[v];
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            if (k + kAhead < nodes.size())
+                __builtin_prefetch(nodes[k + kAhead], 1);
+            nodes[k]->m_nPosition = m_aPosition[first + k];
+        }
+        // The nodes were numbered in list order: a level whose order is still ascending has
+        // not changed.
+        if (std::is_sorted(level.begin(), level.end()))
+            continue;
+        const QNNodePos after = std::next(*range.last);
+        for (const uint32_t v : level)
+            list.splice(after, list, *nodes[v - first]->m_posNode);
+        range.first = *nodes[level.front() - first]->m_posNode;
+        range.last = *nodes[level.back() - first]->m_posNode;
     }
 }

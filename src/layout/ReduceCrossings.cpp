@@ -11,6 +11,7 @@
 #include "layout/QN_LayeredView.h"
 #include "layout/NodeWeights.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_RadixSort.h"
 
 namespace {
 
@@ -37,14 +38,14 @@ public:
         m_keyed.clear();
         for (const uint32_t v : level) {
             m_orders.clear();
-            for (const uint32_t m : m_view.Neighbours(v, nRef))
+            for (const uint32_t m : m_view.Neighbours(v, L, nRef))
                 m_orders.push_back(m_view.IndexOf(m) + 1);
             m_keyed.emplace_back(QN_ComputeWeightKey(nFlags, n, m_orders.data(), m_orders.size()), v);
         }
         // Once the passes settle most levels are already in key order.
         const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
         if (!std::is_sorted(m_keyed.begin(), m_keyed.end(), byKey))
-            std::stable_sort(m_keyed.begin(), m_keyed.end(), byKey);
+            QN_StableRadixSort(m_keyed, m_buffer, [](const auto& a) { return a.first; });
         m_order.clear();
         for (const auto& [key, v] : m_keyed)
             m_order.push_back(v);
@@ -56,6 +57,7 @@ private:
     QN_LayeredView& m_view;
     std::vector<uint32_t> m_orders;
     std::vector<std::pair<uint64_t, uint32_t>> m_keyed;
+    std::vector<std::pair<uint64_t, uint32_t>> m_buffer;
     std::vector<uint32_t> m_order;
 };
 
@@ -99,28 +101,24 @@ void Alg_Sugiyama::ReduceCrossings(QN_LayeredView& view)
         const int32_t nFirst = bDown ? 0 : nLevels - 2;
         const int32_t nEnd = bDown ? nLevels : -1;
         const int32_t nStep = bDown ? 1 : -1;
-        for (int32_t level = nFirst; level != nEnd && level >= 0 && level < nLevels; level += nStep) {
-            const size_t k = view.Level(level).size();
-            if (k == 0)
-                continue;
-            if (f == level - nStep)
-                sorter.Reorder(level, f, nFlags, n);
-            n = static_cast<uint32_t>(k);
-            f = level;
-        }
-
+        // The crossings of a gap are counted as soon as the sweep has left both of its levels,
+        // while they are still in the cache: every gap once (the gap below the last level has
+        // none).
         uint64_t nTotal = 0;
-        for (int32_t level = 0; level < nLevels; ++level)
-            nTotal += view.CountCrossings(level);
+        for (int32_t level = nFirst; level != nEnd && level >= 0 && level < nLevels; level += nStep) {
+            if (const size_t k = view.Level(level).size(); k != 0) {
+                if (f == level - nStep)
+                    sorter.Reorder(level, f, nFlags, n);
+                n = static_cast<uint32_t>(k);
+                f = level;
+            }
+            nTotal += view.CountCrossings(bDown ? level - 1 : level);
+        }
         if (nTotal > nMinimum) {
         } else if (i == nPasses) {
             bRestore = false;
         } else if (nTotal < nMinimum) {
-            snapshot.clear();
-            for (int32_t level = 0; level < nLevels; ++level) {
-                const std::span<const uint32_t> nodes = view.Level(level);
-                snapshot.insert(snapshot.end(), nodes.begin(), nodes.end());
-            }
+            snapshot.assign(view.Orders().begin(), view.Orders().end());
             nMinimum = nTotal;
             bRestore = true;
         }
@@ -135,4 +133,5 @@ void Alg_Sugiyama::ReduceCrossings(QN_LayeredView& view)
             at += k;
         }
     }
+    view.ReleaseCountArrays();
 }

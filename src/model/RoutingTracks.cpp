@@ -6,6 +6,7 @@
 
 #include "model/CQuarnelDoc.h"
 #include "model/QN_OrderList.h"
+#include "model/QN_RadixSort.h"
 #include "model/QN_Treap.h"
 
 namespace {
@@ -76,16 +77,8 @@ public:
     // The events in sweep order (valid until the next insertion).
     const std::vector<TrackEvent>& Sorted()
     {
-        // In x order, events of one x in the order they were made: a key of x and the place
-        // of making, sorted, then the events gathered in that order.
-        m_keys.resize(m_made.size());
-        for (size_t i = 0; i < m_made.size(); ++i)
-            m_keys[i] = (uint64_t(m_made[i].x) << 32) | i;
-        std::sort(m_keys.begin(), m_keys.end());
-        m_byX.resize(m_made.size());
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            m_byX[i] = m_made[static_cast<uint32_t>(m_keys[i])];
-        m_made.swap(m_byX);
+        // In x order, events of one x in the order they were made.
+        QN_StableRadixSort(m_made, m_byX, [](const TrackEvent& e) { return e.x; });
         m_sorted.clear();
         m_sorted.reserve(m_made.size());
         for (size_t i = 0; i < m_made.size();) {
@@ -178,7 +171,6 @@ private:
     }
 
     std::vector<TrackEvent> m_made;
-    std::vector<uint64_t> m_keys;
     std::vector<TrackEvent> m_byX;
     std::vector<TrackEvent> m_sorted;
     std::vector<Node> m_nodes;
@@ -338,31 +330,57 @@ void CQuarnelDoc::RecalcLevelTracks(int nLevel)
     }
     if (nLevel == -1) {
         m_aTrackCount.assign(std::max(m_nLevels, 0), 0);
-        // One pass over the list reads every segment's gap and end centres; a stable counting
-        // sort then lays the gaps out one after the other, each in list order.
+        // One pass over the list reads every segment's gap and end centres (the segments lie
+        // in list order in memory, their ends are scattered); a stable counting sort then lays
+        // the gaps out one after the other, each in list order, as places in that pass's
+        // records. The sweep's own records (48 bytes a segment) are made one gap at a time, in
+        // a buffer that each gap reuses: it reads only the segment, its centres and its track,
+        // and nothing is kept for a later edit after a full recompute.
+        struct Read
+        {
+            QNCSubRelation* s;
+            uint32_t u, v;
+        };
         const size_t nGaps = m_aTrackCount.size();
-        std::vector<GapSegment> prepared;
-        std::vector<int32_t> gapOf;
-        prepared.reserve(m_lstSubRelations.size());
+        std::vector<Read> read;
+        std::vector<uint32_t> gapOf;
+        read.reserve(m_lstSubRelations.size());
         gapOf.reserve(m_lstSubRelations.size());
         std::vector<size_t> start(nGaps + 1, 0);
         for (QNCSubRelation* s : m_lstSubRelations) {
             const int32_t gap = GapOf(s);
             if (gap < 0 || gap >= m_nLevels)
                 continue;
-            prepared.push_back(GapSegmentOf(s));
-            gapOf.push_back(gap);
+            QN_LevelPoint upper, lower;
+            s->GetEndPoints(upper, lower);
+            read.push_back({s, static_cast<uint32_t>(upper.centre), static_cast<uint32_t>(lower.centre)});
+            gapOf.push_back(static_cast<uint32_t>(gap));
             ++start[static_cast<size_t>(gap) + 1];
         }
         for (size_t g = 0; g < nGaps; ++g)
             start[g + 1] += start[g];
-        std::vector<GapSegment> byGap(prepared.size());
-        std::vector<size_t> next(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < prepared.size(); ++i)
-            byGap[next[static_cast<size_t>(gapOf[i])]++] = prepared[i];
-        for (size_t g = 0; g < nGaps; ++g)
-            if (start[g + 1] > start[g])
-                m_aTrackCount[g] = static_cast<uint32_t>(AssignGapTracks(byGap.data() + start[g], start[g + 1] - start[g]));
+        std::vector<uint32_t> byGap(read.size());
+        {
+            std::vector<size_t> next(start.begin(), start.end() - 1);
+            for (uint32_t i = 0; i < read.size(); ++i)
+                byGap[next[gapOf[i]]++] = i;
+        }
+        std::vector<uint32_t>().swap(gapOf);
+        constexpr size_t kAhead = 16;
+        std::vector<GapSegment> gap;
+        for (size_t g = 0; g < nGaps; ++g) {
+            const size_t first = start[g], last = start[g + 1];
+            if (last == first)
+                continue;
+            gap.clear();
+            for (size_t i = first; i < last; ++i) {
+                if (i + kAhead < byGap.size())
+                    __builtin_prefetch(&read[byGap[i + kAhead]]);
+                const Read& r = read[byGap[i]];
+                gap.push_back({r.s, nullptr, nullptr, r.u, r.v, kNoTrack, 0});
+            }
+            m_aTrackCount[g] = static_cast<uint32_t>(AssignGapTracks(gap.data(), gap.size()));
+        }
         m_aTrackFresh.assign(m_aTrackCount.size(), 1);
         m_aGapKept.clear();
         m_aGapChanges.clear();

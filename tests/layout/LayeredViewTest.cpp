@@ -33,6 +33,14 @@ void ExpectNeighboursOfEveryNode(CQuarnelDoc& doc, int32_t nFirst, int32_t nLast
     ASSERT_EQ(view.NodeCount(), numbered.size()) << name;
     for (uint32_t v = 0; v < numbered.size(); ++v) {
         const QNCObject* p = numbered[v];
+        // The fields the view keeps of the node, or derives from its number.
+        EXPECT_EQ(view.LevelOf(v), p->m_nLevel) << name << ": node " << v;
+        EXPECT_EQ(view.Position(v), p->m_nPosition) << name << ": node " << v;
+        EXPECT_EQ(view.Width(v), p->GetWidth()) << name << ": node " << v;
+        EXPECT_EQ(view.Flags(v), p->m_nFlags) << name << ": node " << v;
+        const QNCStratum* s = dynamic_cast<const QNCStratum*>(p);
+        EXPECT_EQ(view.RelationCount(v), s ? int32_t(s->m_aInRelations.size() + s->m_aOutRelations.size()) : -1)
+            << name << ": node " << v;
         for (const int32_t nLevel : {p->m_nLevel - 1, p->m_nLevel + 1}) {
             std::vector<const QNCObject*> got;
             for (const uint32_t u : view.Neighbours(v, nLevel))
@@ -51,18 +59,28 @@ TEST(LayeredView, NeighboursAreTheLayoutsOnTheAdjacentLevels)
         const char* name;
         bool bDisorder;  // a level's nodes out of position order, some at one position
         bool bPartial;   // a view of the middle levels only
+        bool bOddFlags;  // strata and some bend nodes with other push flags than a new node's
     };
     const Case cases[] = {
-        {"whole", false, false},
-        {"middle levels", false, true},
-        {"out of position order", true, false},
-        {"out of order, middle levels", true, true},
+        {"whole", false, false, false},
+        {"middle levels", false, true, false},
+        {"out of position order", true, false, false},
+        {"out of order, middle levels", true, true, false},
+        {"odd flags", false, false, true},
+        {"odd flags, middle levels", false, true, true},
     };
     for (const Case& c : cases)
         for (uint64_t seed = 1; seed <= 12; ++seed) {
             LayoutDoc d;
-            BuildLayeredDiagram(d, seed, {.maxLevels = 6, .maxPerLevel = 12, .oddFlags = false});
+            BuildLayeredDiagram(d, seed, {.maxLevels = 6, .maxPerLevel = 12, .oddFlags = c.bOddFlags});
             FillPaths(d, true);
+            if (c.bOddFlags) {
+                // Runs of bend nodes alike and changes between them, one from the next.
+                int k = 0;
+                for (QNCObject* p : d.doc.m_lstNodes)
+                    if (dynamic_cast<QNCDummy*>(p))
+                        p->m_nFlags = (++k / 2) % 3 == 0 ? QN_NODE_FLAGS_AT_PLACE : (k / 2) % 3 == 1 ? 0x04 : 0x00;
+            }
             if (c.bDisorder)
                 for (int32_t L = 0; L < d.doc.m_nLevels; ++L) {
                     // Positions falling along the level, every third pair alike.
