@@ -28,12 +28,6 @@ public:
         auto it = m_map.find(p);
         return it != m_map.end() && i < it->second.size() ? it->second[i] : 0;
     }
-    // The number of entries the node has.
-    size_t Size(const QNCObject* p) const
-    {
-        auto it = m_map.find(p);
-        return it == m_map.end() ? 0 : it->second.size();
-    }
 
 private:
     std::unordered_map<const QNCObject*, std::vector<uint32_t>> m_map;

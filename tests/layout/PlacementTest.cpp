@@ -132,10 +132,8 @@ TEST(ShiftObject, PushesAlongTheLevelAsFarAsAllowed)
     for (const Case& c : cases) {
         LayoutDoc d;
         std::vector<QNCStratum*> row = Row(d, c.positions);
-        // Priorities (entry 1) 0, and kFixed for the fixed node.
+        // Priorities (entry 1): kFixed for the fixed node, 0 for the others.
         QN_NodeScratch priorities;
-        for (const QNCStratum* s : row)
-            priorities.At(s, 2) = 0;
         if (c.fixed >= 0)
             priorities.At(row[c.fixed], 1) = Alg_Sugiyama::kFixed;
         row[1]->m_nFlags = c.flags1;
