@@ -184,6 +184,6 @@ void CQuarnelDoc::WriteTextDataset(std::ostream& out, QN_Progress* pProgress)
     writer.Flush();
 
     for (QNCObject* pNode : m_lstNodes)
-        if (pNode->m_aScratch.size() > 2)
-            pNode->m_aScratch.resize(2);
+        if (QNCStratum* pStratum = AsStratum(pNode); pStratum && pStratum->m_aScratch.size() > 2)
+            pStratum->m_aScratch.resize(2);
 }

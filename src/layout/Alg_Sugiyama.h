@@ -10,6 +10,7 @@
 
 class CDiagramProperties;
 class QN_LayeredView;
+class QN_NodeScratch;
 
 class Alg_Sugiyama : public Alg_Base
 {
@@ -37,8 +38,9 @@ public:
     void PlaceHorizontally();
     void PlaceHorizontally(QN_LayeredView& view);
     // Moves the node at the list entry by nShift cells, pushing its neighbours on the level
-    // where they may move; returns the shift achieved (0 when it did not move).
-    int32_t ShiftObject(QNNodePos pos, int32_t nShift);
+    // where they may move; returns the shift achieved (0 when it did not move). Nodes whose
+    // priority (entry 1 of the scratch) is kFixed stay where they are.
+    int32_t ShiftObject(QNNodePos pos, int32_t nShift, const QN_NodeScratch* pScratch = nullptr);
 
     // The settings the level assignment works with: a diagram file may bring values that the
     // settings page would never give, which are brought into its ranges here.

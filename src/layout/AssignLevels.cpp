@@ -43,7 +43,7 @@ private:
     std::unordered_map<const QNCConRelation*, uint32_t> m_map;
 };
 
-uint32_t& Entry(QNCObject* p, size_t i)
+uint32_t& Entry(QNCStratum* p, size_t i)
 {
     QN_EnsureScratch(p, i + 1);
     return p->m_aScratch[i];

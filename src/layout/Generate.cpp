@@ -15,6 +15,7 @@
 #include "layout/LayoutNeighbours.h"
 #include "layout/QN_StageTimes.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_NodeScratch.h"
 #include "platform/QN_FreeMemory.h"
 
 namespace {
@@ -203,16 +204,16 @@ void CQuarnelDoc::LevelGapStats(int nLevel, QN_GapStats& stats)
     double fMin = stats.m_fMinAngle;
     std::vector<QNCObject*> neighbours;
     std::vector<double> centres;
+    QN_NodeScratch scratch;
     for (const int nRef : {nLevel + 1, nLevel - 1}) {
         if (nRef < 0 || nRef >= m_nLevels || nRef >= static_cast<int>(m_aLevelIndex.size()) ||
             m_aLevelIndex[nRef].IsEmpty())
             continue;
-        // Order numbers on the reference level.
+        // Order numbers on the reference level (entry 1).
         const QN_LevelRange& ref = m_aLevelIndex[nRef];
         uint32_t k = 0;
         for (QNNodePos it = *ref.first;; ++it) {
-            QN_EnsureScratch(*it, 2);
-            (*it)->m_aScratch[1] = ++k;
+            scratch.At(*it, 1) = ++k;
             if (it == *ref.last)
                 break;
         }
@@ -221,7 +222,7 @@ void CQuarnelDoc::LevelGapStats(int nLevel, QN_GapStats& stats)
             const QNCObject* n = *it;
             neighbours.clear();
             QN_ForEachNeighbourOn(n, nRef, [&](QNCObject* m) { neighbours.push_back(m); });
-            SortByOrder(neighbours, [](const QNCObject* a, const QNCObject* b) { return a->m_aScratch[1] < b->m_aScratch[1]; });
+            SortByOrder(neighbours, [&](const QNCObject* a, const QNCObject* b) { return scratch.Get(a, 1) < scratch.Get(b, 1); });
             centres.clear();
             for (const QNCObject* m : neighbours)
                 centres.push_back(m->m_nPosition + m->GetWidth() * 0.5);

@@ -62,8 +62,8 @@ void QN_ForEachNeighbourOn(const QNCObject* pNode, int32_t nLevel, F&& fn)
     });
 }
 
-// Makes the scratch array at least n entries long; new entries are 0.
-inline void QN_EnsureScratch(QNCObject* p, size_t n)
+// Makes the stratum's scratch array at least n entries long; new entries are 0.
+inline void QN_EnsureScratch(QNCStratum* p, size_t n)
 {
     if (p->m_aScratch.size() < n)
         p->m_aScratch.resize(n, 0);

@@ -1,5 +1,5 @@
 // The crossing-reduction weights of the nodes: the barycenter or median of the order numbers
-// (scratch entry 1) of a node's neighbours on the reference level, times 1000, truncated.
+// (entry 1 of the pass's scratch) of a node's neighbours on the reference level, times 1000, truncated.
 #include "layout/NodeWeights.h"
 
 #include <algorithm>
@@ -32,17 +32,16 @@ uint64_t TruncateKey(double v)
     return static_cast<uint64_t>(v);
 }
 
-void StoreKey(QNCObject* p, uint64_t key)
+void StoreKey(QN_NodeScratch& scratch, const QNCObject* p, uint64_t key)
 {
-    QN_EnsureScratch(p, 3);
-    p->m_aScratch[0] = static_cast<uint32_t>(key);
-    p->m_aScratch[2] = static_cast<uint32_t>(key >> 32);
+    scratch.At(p, 2) = static_cast<uint32_t>(key >> 32);
+    scratch.At(p, 0) = static_cast<uint32_t>(key);
 }
 
 // The common weight of strata and bend nodes; they differ only in how the neighbours are found.
-void ComputeNodeWeight(QNCObject* pNode, uint32_t nFlags, uint32_t n)
+void ComputeNodeWeight(QNCObject* pNode, uint32_t nFlags, uint32_t n, QN_NodeScratch& scratch)
 {
-    StoreKey(pNode, 0);
+    StoreKey(scratch, pNode, 0);
     int32_t nRefLevel;
     if (nFlags & QN_WEIGHT_ABOVE)
         nRefLevel = pNode->m_nLevel - 1;
@@ -53,10 +52,8 @@ void ComputeNodeWeight(QNCObject* pNode, uint32_t nFlags, uint32_t n)
 
     // Order numbers of the neighbours on the reference level.
     std::vector<uint32_t> order;
-    QN_ForEachNeighbourOn(pNode, nRefLevel, [&](QNCObject* m) {
-        order.push_back(m->m_aScratch.size() > 1 ? m->m_aScratch[1] : 0);
-    });
-    StoreKey(pNode, QN_ComputeWeightKey(nFlags, n, order.data(), order.size()));
+    QN_ForEachNeighbourOn(pNode, nRefLevel, [&](QNCObject* m) { order.push_back(scratch.Get(m, 1)); });
+    StoreKey(scratch, pNode, QN_ComputeWeightKey(nFlags, n, order.data(), order.size()));
 }
 
 } // namespace
@@ -99,8 +96,14 @@ uint64_t QN_ComputeWeightKey(uint32_t nFlags, uint32_t n, uint32_t* pOrders, siz
     return key;
 }
 
-void QNCObject::ComputeWeight(CQuarnelDoc*, uint32_t, uint32_t) {}
+void QNCObject::ComputeWeight(CQuarnelDoc*, uint32_t, uint32_t, QN_NodeScratch&) {}
 
-void QNCDummy::ComputeWeight(CQuarnelDoc*, uint32_t nFlags, uint32_t n) { ComputeNodeWeight(this, nFlags, n); }
+void QNCDummy::ComputeWeight(CQuarnelDoc*, uint32_t nFlags, uint32_t n, QN_NodeScratch& scratch)
+{
+    ComputeNodeWeight(this, nFlags, n, scratch);
+}
 
-void QNCStratum::ComputeWeight(CQuarnelDoc*, uint32_t nFlags, uint32_t n) { ComputeNodeWeight(this, nFlags, n); }
+void QNCStratum::ComputeWeight(CQuarnelDoc*, uint32_t nFlags, uint32_t n, QN_NodeScratch& scratch)
+{
+    ComputeNodeWeight(this, nFlags, n, scratch);
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/QNCObject.h"
+#include "model/QN_NodeScratch.h"
 
 enum : uint32_t
 {
@@ -24,12 +25,12 @@ uint32_t QN_HeuristicFlag(int32_t nCode);
 // numbers are sorted in place (for the median).
 uint64_t QN_ComputeWeightKey(uint32_t nFlags, uint32_t n, uint32_t* pOrders, size_t nCount);
 
-// The sort key ComputeWeight left on a node. Keys of wide levels do not fit 32 bits, so the
-// key is kept in two scratch entries: entry 0 holds its low 32 bits and entry 2 its high 32
-// bits (entry 2 is free while the levels are being sorted).
-inline uint64_t QN_WeightKey(const QNCObject* p)
+// The sort key ComputeWeight left for a node in the scratch. Keys of wide levels do not fit
+// 32 bits, so the key is kept in two entries: entry 0 holds its low 32 bits and entry 2 its
+// high 32 bits (entry 2 is free while the levels are being sorted).
+inline uint64_t QN_WeightKey(const QN_NodeScratch& scratch, const QNCObject* p)
 {
-    const uint64_t lo = p->m_aScratch.size() > 0 ? p->m_aScratch[0] : 0;
-    const uint64_t hi = p->m_aScratch.size() > 2 ? p->m_aScratch[2] : 0;
+    const uint64_t lo = scratch.Get(p, 0);
+    const uint64_t hi = scratch.Get(p, 2);
     return (hi << 32) | lo;
 }

@@ -10,6 +10,7 @@
 #include "layout/QN_LayeredView.h"
 #include "layout/PushRow.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_NodeScratch.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void Alg_Sugiyama::PlaceHorizontally(QN_LayeredView& view)
     }
 }
 
-int32_t Alg_Sugiyama::ShiftObject(QNNodePos pos, int32_t nShift)
+int32_t Alg_Sugiyama::ShiftObject(QNNodePos pos, int32_t nShift, const QN_NodeScratch* pScratch)
 {
     // The node's level as a push row, its fixed nodes those placed in the current sweep.
     CQuarnelDoc& doc = *m_pDoc;
@@ -149,9 +150,10 @@ int32_t Alg_Sugiyama::ShiftObject(QNNodePos pos, int32_t nShift)
     }
     QN_PushRow row;
     row.Load(positions.data(), widths.data(), flags.data(), nodes.size());
-    for (size_t k = 0; k < nodes.size(); ++k)
-        if (nodes[k]->m_aScratch.size() > 1 && nodes[k]->m_aScratch[1] >= kFixed)
-            row.Fix(k);
+    if (pScratch)
+        for (size_t k = 0; k < nodes.size(); ++k)
+            if (pScratch->Get(nodes[k], 1) >= kFixed)
+                row.Fix(k);
     const int32_t nDone = row.Shift(at, nShift);
     row.Store(positions.data());
     for (size_t k = 0; k < nodes.size(); ++k)

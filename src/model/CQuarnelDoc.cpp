@@ -96,7 +96,7 @@ void CQuarnelDoc::AfterRead()
             (*it)->m_posRelation = it;
         for (auto it = m_lstSubRelations.begin(); it != m_lstSubRelations.end(); ++it) {
             (*it)->m_posSubRelation = it;
-            (*it)->m_nListSeq = m_nNextSubRelationSeq++;
+            (*it)->m_nListSeq = TakeSubRelationSeq();
         }
         for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it)
             (*it)->m_posGroup = it;
@@ -277,7 +277,7 @@ void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
 
 void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
 {
-    pSub->m_nListSeq = m_nNextSubRelationSeq++;
+    pSub->m_nListSeq = TakeSubRelationSeq();
     pSub->m_posSubRelation =
         InsertWhole(m_lstSubRelations, m_lstSubRelations.end(), pSub, [&] { RegisterElement(pSub, pSub); });
     // At the tail of the list: a gap that keeps its segments takes it as its last.
@@ -303,18 +303,31 @@ void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* p
     // The sequence numbers follow the list order. The former number fits between the
     // neighbours when the list is as it was when the sub-relation left it; otherwise the
     // list is numbered afresh.
-    const uint64_t nPrev = pos == m_lstSubRelations.begin() ? 0 : (*std::prev(pos))->m_nListSeq;
+    const uint32_t nPrev = pos == m_lstSubRelations.begin() ? 0 : (*std::prev(pos))->m_nListSeq;
     const auto next = std::next(pos);
     if (next == m_lstSubRelations.end()) {
         if (pSub->m_nListSeq <= nPrev)
-            pSub->m_nListSeq = m_nNextSubRelationSeq++;
+            pSub->m_nListSeq = TakeSubRelationSeq();
     } else if (pSub->m_nListSeq <= nPrev || pSub->m_nListSeq >= (*next)->m_nListSeq) {
-        for (QNCSubRelation* p : m_lstSubRelations)
-            p->m_nListSeq = m_nNextSubRelationSeq++;
-        ForgetKeptSegments();  // they hold the former numbers
+        RenumberSubRelations();
     }
     // A gap that keeps its segments takes it at its place by its number.
     NoteSegmentAdded(pSub);
+}
+
+uint32_t CQuarnelDoc::TakeSubRelationSeq()
+{
+    if (m_nNextSubRelationSeq == UINT32_MAX)
+        RenumberSubRelations();
+    return m_nNextSubRelationSeq++;
+}
+
+void CQuarnelDoc::RenumberSubRelations()
+{
+    m_nNextSubRelationSeq = 1;
+    for (QNCSubRelation* p : m_lstSubRelations)
+        p->m_nListSeq = m_nNextSubRelationSeq++;
+    ForgetKeptSegments();  // they hold the former numbers
 }
 
 void CQuarnelDoc::ConGroupListAdd(QNCConRelation* pGroup)

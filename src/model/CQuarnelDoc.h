@@ -397,7 +397,12 @@ private:
     std::string KeepImageInFile(const std::vector<uint8_t>& image);
 
     QN_ElementMap m_mapElements;
-    uint64_t m_nNextSubRelationSeq = 1;
+    // The list numbers of the segments (m_nListSeq): the next one to give, and the whole list
+    // numbered afresh from 1 in list order, which the next number does when it would pass
+    // the 32 bits (once in some four billion segments added).
+    uint32_t m_nNextSubRelationSeq = 1;
+    uint32_t TakeSubRelationSeq();
+    void RenumberSubRelations();
     // While a file is read the map is left alone and then built once, at its final size.
     bool m_bDeferElementMap = false;
     void RegisterAllElements();
@@ -417,7 +422,7 @@ public:
         uint32_t u;
         uint32_t v;
         int32_t track;  // what the segment holds (kNoTrack: not yet known)
-        uint64_t seq;   // its place in the list (m_nListSeq)
+        uint32_t seq;   // its place in the list (m_nListSeq)
     };
     struct GapChange
     {

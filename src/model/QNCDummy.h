@@ -12,7 +12,7 @@ public:
     QNCDummy(int32_t nLevel, int32_t nPosition) : QNCObject(nLevel, nPosition) {}
 
     void Serialize(CArchive& ar) override;
-    void ComputeWeight(CQuarnelDoc* pDoc, uint32_t nFlags, uint32_t n) override;
+    void ComputeWeight(CQuarnelDoc* pDoc, uint32_t nFlags, uint32_t n, QN_NodeScratch& scratch) override;
 
     QN_RefArray<QNCSubRelation*> m_aSubRelations;
 };

@@ -15,6 +15,7 @@ class QNCRelation;
 class QNCSubRelation;
 class QNCConRelation;
 class QNCStratum;
+class QN_NodeScratch;
 
 // The node and segment lists hold an entry per element; their entries come from the element
 // pool.
@@ -88,13 +89,16 @@ public:
 
     // Bend nodes have no width.
     virtual int32_t GetWidth() const { return 0; }
-    // The crossing-reduction weight, left in m_aScratch[0]; nothing for a plain node.
-    virtual void ComputeWeight(CQuarnelDoc* pDoc, uint32_t nFlags, uint32_t n);
+    // The crossing-reduction weight from the order numbers (entry 1) of the neighbours in
+    // scratch, left in the node's entries 0 and 2 there; nothing for a plain node.
+    virtual void ComputeWeight(CQuarnelDoc* pDoc, uint32_t nFlags, uint32_t n, QN_NodeScratch& scratch);
 
+    // The fields stand so that none is padded (model/Elements.cpp checks it). The working
+    // values of the passes that visit bend nodes live beside the nodes (QN_NodeScratch), not
+    // in them; strata have their own scratch array.
     int32_t m_nLevel;
     int32_t m_nPosition;
     int32_t m_nFlags;
-    QN_ListPos<QNNodePos> m_posNode;
-    std::vector<uint32_t> m_aScratch;
     float m_fAngle;
+    QN_ListPos<QNNodePos> m_posNode;
 };

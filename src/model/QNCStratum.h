@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/QNCObject.h"
 
@@ -14,7 +15,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     int32_t GetWidth() const override { return m_nWidth; }
-    void ComputeWeight(CQuarnelDoc* pDoc, uint32_t nFlags, uint32_t n) override;
+    void ComputeWeight(CQuarnelDoc* pDoc, uint32_t nFlags, uint32_t n, QN_NodeScratch& scratch) override;
 
     // The member index is used only by equal sets.
     virtual std::string GetLabel(int nIndex = -1) const;
@@ -25,6 +26,9 @@ public:
     // The width the labels give: the label's length + 4 (an equal set has its own rule).
     virtual int64_t GetLabelsWidth() const { return static_cast<int64_t>(m_strLabel.size()) + 4; }
 
+    // Working values that the level assignment, the relation reduction and the text export
+    // leave on the stratum; each user sizes it as it needs and nothing clears it.
+    std::vector<uint32_t> m_aScratch;
     std::string m_strLabel;
     std::string m_strComment;
     int32_t m_nWidth;

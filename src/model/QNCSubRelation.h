@@ -39,7 +39,8 @@ public:
     QN_RefArray<QNCRelation*> m_aRelations;
     QN_ListPos<QNSubRelationPos> m_posSubRelation;
     int32_t m_nTrack = 0;
-    // Stamped by the document when the segment joins its list (always at the tail), so that
-    // ordering by it is ordering by list position.
-    uint64_t m_nListSeq = 0;
+    // Stamped by the document when the segment joins its list, so that ordering by it is
+    // ordering by list position (the document numbers the list afresh where a number does
+    // not fit, and when the numbers run out).
+    uint32_t m_nListSeq = 0;
 };

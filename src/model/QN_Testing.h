@@ -26,6 +26,8 @@ public:
     {
         search.m_bCompareWithWalk = bCompare;
     }
+    // The next list number a segment gets (near the end of the numbers, the renumbering shows).
+    static void SetNextSubRelationSeq(CQuarnelDoc& doc, uint32_t n) { doc.m_nNextSubRelationSeq = n; }
     static uint64_t LevelSearchAnswers(const QN_LevelSearch& search) { return search.m_nAnswered; }
     static uint64_t LevelSearchDifferences(const QN_LevelSearch& search) { return search.m_nDiffered; }
 };

@@ -254,7 +254,8 @@ TEST_F(OutOfMemory, ImportAndLayoutInALimitedAddressSpace)
         if (!Start())
             return "the program did not start";
         QTemporaryDir dir;
-        // 20,000 strata of an excavation: about 570,000 bend nodes and 390 MB for the layout.
+        // 20,000 strata of an excavation: about 640,000 bend nodes and some 200 MB for the
+        // layout, far above the limit of 64 MB more than the program has mapped.
         const std::string lst = dir.filePath(QStringLiteral("site.lst")).toStdString();
         const std::string qn = dir.filePath(QStringLiteral("site.qn")).toStdString();
         {
@@ -280,7 +281,7 @@ TEST_F(OutOfMemory, ImportAndLayoutInALimitedAddressSpace)
         files.m_strPath = lst;
         m_ui.m_boxes.clear();
         {
-            AddressSpaceLimit limit(150u << 20);
+            AddressSpaceLimit limit(64u << 20);
             Frame()->ExecuteCommand(ID_FILE_IMPORT);
         }
         check(Docs().size() == windows, "the failed import left a window");
@@ -293,7 +294,7 @@ TEST_F(OutOfMemory, ImportAndLayoutInALimitedAddressSpace)
         const std::vector<uint8_t> before = SavedBytes(*doc);
         m_ui.m_boxes.clear();
         {
-            AddressSpaceLimit limit(150u << 20);
+            AddressSpaceLimit limit(64u << 20);
             Frame()->ExecuteCommand(ID_LAYOUT_GENERATE);
         }
         check(Boxes(m_strMessage) == 1, "the layout did not report the out-of-memory message once");

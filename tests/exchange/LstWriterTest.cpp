@@ -32,8 +32,11 @@ TEST(LstWriter, WritesTheGoldenBytes)
     EXPECT_EQ(progress.m_events.back().kind, 'e');
 
     // The duplicate numbers stay in the scratch arrays, cut back to two entries.
-    for (QNCObject* p : doc.m_lstNodes)
-        EXPECT_LE(p->m_aScratch.size(), 2u);
+    for (QNCObject* p : doc.m_lstNodes) {
+        if (const QNCStratum* s = DynamicDowncast<QNCStratum>(p)) {
+            EXPECT_LE(s->m_aScratch.size(), 2u);
+        }
+    }
 }
 
 TEST(LstWriter, EmptyDiagramGivesTheThreeHeaderLines)

@@ -14,16 +14,17 @@ namespace {
 uint64_t WeightOf(std::initializer_list<int> tops, int code, uint32_t n = 6)
 {
     LayoutDoc d;
+    QN_NodeScratch scratch;
     std::vector<QNCStratum*> t;
     for (int i = 1; i <= 6; ++i) {
         t.push_back(d.S("T" + std::to_string(i), 0, 1 + 7 * (i - 1)));
-        t.back()->m_aScratch.assign(2, static_cast<uint32_t>(i));
+        scratch.At(t.back(), 1) = static_cast<uint32_t>(i);
     }
     QNCStratum* x = d.S("X", 1, 1);
     for (int i : tops)
         d.R(t[i - 1], x);
-    x->ComputeWeight(&d.doc, QN_HeuristicFlag(code) | QN_WEIGHT_ABOVE, n);
-    return QN_WeightKey(x);
+    x->ComputeWeight(&d.doc, QN_HeuristicFlag(code) | QN_WEIGHT_ABOVE, n, scratch);
+    return QN_WeightKey(scratch, x);
 }
 
 }  // namespace
@@ -57,12 +58,13 @@ TEST(ComputeWeight, KeysOfTheFourHeuristics)
 TEST(ComputeWeight, KeysBeyond32BitsAreKept)
 {
     LayoutDoc d;
+    QN_NodeScratch scratch;
     QNCStratum* t = d.S("T", 0, 1);
-    t->m_aScratch.assign(2, 5000000);
+    scratch.At(t, 1) = 5000000;
     QNCStratum* x = d.S("X", 1, 1);
     d.R(t, x);
-    x->ComputeWeight(&d.doc, QN_WEIGHT_BARYMEDIAN | QN_WEIGHT_ABOVE, 5000000);
-    EXPECT_EQ(QN_WeightKey(x), 25000005000000000ull);
+    x->ComputeWeight(&d.doc, QN_WEIGHT_BARYMEDIAN | QN_WEIGHT_ABOVE, 5000000, scratch);
+    EXPECT_EQ(QN_WeightKey(scratch, x), 25000005000000000ull);
 }
 
 // The count on hand-made paths: a shared end is no crossing, a swapped pair is one, and a

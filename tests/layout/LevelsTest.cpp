@@ -39,7 +39,7 @@ TEST(ComputeHeights, StrataOnOrAboveACycleGetHeightZero)
     LayoutDoc d;
     d.Rels("A>B B>C C>B D>E");
     for (QNCObject* p : d.doc.m_lstNodes)
-        p->m_aScratch.assign(2, 77);
+        static_cast<QNCStratum*>(p)->m_aScratch.assign(2, 77);
     Alg_Sugiyama(&d.doc).ComputeHeights();
     EXPECT_EQ(d.at("A")->m_aScratch[0], 0u);
     EXPECT_EQ(d.at("B")->m_aScratch[0], 0u);

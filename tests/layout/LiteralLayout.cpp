@@ -9,17 +9,21 @@
 #include "layout/LayoutNeighbours.h"
 #include "layout/NodeWeights.h"
 #include "model/CQuarnelDoc.h"
+#include "model/QN_NodeScratch.h"
 
 namespace literal {
 
 namespace {
 
-uint32_t& Scratch(QNCObject* p, size_t i)
+// A stratum's own scratch array, and that of any node kept beside the nodes by the passes
+// that visit bend nodes (the crossing reduction, its count and the placement).
+uint32_t& Scratch(QNCStratum* p, size_t i)
 {
     if (p->m_aScratch.size() <= i)
         p->m_aScratch.resize(i + 1, 0);
     return p->m_aScratch[i];
 }
+uint32_t& Scratch(QN_NodeScratch& scratch, QNCObject* p, size_t i) { return scratch.At(p, i); }
 
 QNCStratum* AsStratum(QNCObject* p) { return DynamicDowncast<QNCStratum>(p); }
 
@@ -105,18 +109,18 @@ std::vector<QNCObject*> LevelNodes(CQuarnelDoc& doc, int level)
     return nodes;
 }
 
-void Reorder(CQuarnelDoc& doc, int level, uint32_t flags, uint32_t n)
+void Reorder(CQuarnelDoc& doc, int level, uint32_t flags, uint32_t n, QN_NodeScratch& scratch)
 {
     std::vector<QNCObject*> nodes = LevelNodes(doc, level);
     QNNodePos after = std::next(*doc.m_aLevelIndex[level].last);
     for (QNCObject* p : nodes)
         doc.NodeListRemove(p);
     for (QNCObject* p : nodes)
-        p->ComputeWeight(&doc, flags, n);
+        p->ComputeWeight(&doc, flags, n, scratch);
     for (size_t i = 1; i < nodes.size(); ++i) {
         QNCObject* x = nodes[i];
         size_t j = i;
-        while (j > 0 && QN_WeightKey(x) < QN_WeightKey(nodes[j - 1])) {
+        while (j > 0 && QN_WeightKey(scratch, x) < QN_WeightKey(scratch, nodes[j - 1])) {
             nodes[j] = nodes[j - 1];
             --j;
         }
@@ -137,7 +141,7 @@ void Reorder(CQuarnelDoc& doc, int level, uint32_t flags, uint32_t n)
 
 constexpr uint32_t kFixed = 0x7FFFFFFF;
 
-int32_t Shift(CQuarnelDoc& doc, QNNodePos pos, int32_t d)
+int32_t Shift(CQuarnelDoc& doc, QNNodePos pos, int32_t d, QN_NodeScratch& scratch)
 {
     QNCObject* v = *pos;
     if (d == 0)
@@ -178,7 +182,7 @@ int32_t Shift(CQuarnelDoc& doc, QNNodePos pos, int32_t d)
         }
         r = p - u->m_nPosition - u->GetWidth() - 1;
     }
-    const int32_t g = Scratch(u, 1) >= kFixed ? 0 : Shift(doc, *u->m_posNode, r);
+    const int32_t g = Scratch(scratch, u, 1) >= kFixed ? 0 : Shift(doc, *u->m_posNode, r, scratch);
     if (g == r) {
         v->m_nPosition = p;
         return d;
@@ -379,7 +383,9 @@ void AssignLevels(CQuarnelDoc& doc)
     }
 }
 
-uint64_t CountCrossings(CQuarnelDoc& doc, int L)
+namespace {
+
+uint64_t CountCrossings(CQuarnelDoc& doc, int L, QN_NodeScratch& scratch)
 {
     if (L < 0 || L >= doc.m_nLevels - 1)
         return 0;
@@ -387,12 +393,12 @@ uint64_t CountCrossings(CQuarnelDoc& doc, int L)
     if (up.empty() || down.empty())
         return 0;
     for (size_t i = 0; i < up.size(); ++i) {
-        Scratch(up[i], 2) = 0;
-        up[i]->m_aScratch[1] = static_cast<uint32_t>(2 * i + 1);
+        Scratch(scratch, up[i], 2) = 0;
+        Scratch(scratch, up[i], 1) = static_cast<uint32_t>(2 * i + 1);
     }
     for (size_t j = 0; j < down.size(); ++j) {
-        Scratch(down[j], 2) = 0;
-        down[j]->m_aScratch[1] = static_cast<uint32_t>(2 * j + 2);
+        Scratch(scratch, down[j], 2) = 0;
+        Scratch(scratch, down[j], 1) = static_cast<uint32_t>(2 * j + 2);
     }
 
     using List = std::list<QNCObject*>;  // each entry names the segment's other end
@@ -422,11 +428,11 @@ uint64_t CountCrossings(CQuarnelDoc& doc, int L)
         }
         std::vector<QNCObject*> segs;
         QN_ForEachNeighbourOn(v, otherLevel, [&](QNCObject* w) {
-            if (w->m_aScratch[1] > v->m_aScratch[1])
+            if (Scratch(scratch, w, 1) > Scratch(scratch, v, 1))
                 segs.push_back(w);
         });
         std::stable_sort(segs.begin(), segs.end(),
-                         [](QNCObject* a, QNCObject* b) { return a->m_aScratch[1] < b->m_aScratch[1]; });
+                         [&](QNCObject* a, QNCObject* b) { return Scratch(scratch, a, 1) < Scratch(scratch, b, 1); });
         for (QNCObject* w : segs) {
             own.push_back(w);
             lastEntry[w] = std::prev(own.end());
@@ -441,8 +447,17 @@ uint64_t CountCrossings(CQuarnelDoc& doc, int L)
     return count;
 }
 
+}  // namespace
+
+uint64_t CountCrossings(CQuarnelDoc& doc, int L)
+{
+    QN_NodeScratch scratch;
+    return CountCrossings(doc, L, scratch);
+}
+
 void ReduceCrossings(CQuarnelDoc& doc)
 {
+    QN_NodeScratch scratch;
     const uint32_t heuristic = QN_HeuristicFlag(doc.m_Properties.m_nHeuristic[0]);
     const int32_t P = std::min(doc.m_Properties.m_nCrossingPasses, 50);
     if (P < 1)
@@ -455,15 +470,15 @@ void ReduceCrossings(CQuarnelDoc& doc)
         int32_t f = -2;
         if (i == 1)
             for (QNCObject* p : doc.m_lstNodes)
-                Scratch(p, 2);
+                Scratch(scratch, p, 2);
         auto visitLevel = [&](int level, uint32_t flags, int from) {
             if (doc.m_aLevelIndex[level].IsEmpty())
                 return;
             if (f == from)
-                Reorder(doc, level, flags, n);
+                Reorder(doc, level, flags, n, scratch);
             uint32_t k = 0;
             for (QNCObject* p : LevelNodes(doc, level))
-                p->m_aScratch[1] = ++k;
+                Scratch(scratch, p, 1) = ++k;
             n = k;
             f = level;
         };
@@ -476,7 +491,7 @@ void ReduceCrossings(CQuarnelDoc& doc)
         }
         uint64_t total = 0;
         for (int level = 0; level <= doc.m_nLevels - 1; ++level)
-            total += CountCrossings(doc, level);
+            total += CountCrossings(doc, level, scratch);
         if (total > minimum) {
         } else if (i == P) {
             restore = false;
@@ -509,16 +524,17 @@ void PlaceHorizontally(CQuarnelDoc& doc)
     if (H <= 0)
         return;
     const int32_t K = H + 1;
+    QN_NodeScratch scratch;
     for (int32_t i = 1; i <= K; ++i) {
         const int ref = i % 2 == 1 ? -1 : 1;
         for (QNCObject* p : doc.m_lstNodes) {
-            Scratch(p, 2);
+            Scratch(scratch, p, 2);
             if (p->GetWidth() == 0) {
-                p->m_aScratch[1] = static_cast<uint32_t>(doc.m_lstNodes.size() - 1);
+                Scratch(scratch, p, 1) = static_cast<uint32_t>(doc.m_lstNodes.size() - 1);
             } else {
                 uint32_t count = 0;
                 QN_ForEachNeighbourOn(p, p->m_nLevel + ref, [&](QNCObject*) { ++count; });
-                p->m_aScratch[1] = count;
+                Scratch(scratch, p, 1) = count;
             }
         }
         std::vector<int> levels;
@@ -544,14 +560,14 @@ void PlaceHorizontally(CQuarnelDoc& doc)
         if (i == K && !levels.empty())
             for (QNCObject* p : LevelNodes(doc, levels.front())) {
                 QNCStratum* s = AsStratum(p);
-                p->m_aScratch[1] = s ? static_cast<uint32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : 0;
+                Scratch(scratch, p, 1) = s ? static_cast<uint32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : 0;
             }
         for (int level : levels) {
             std::vector<QNCObject*> nodes = LevelNodes(doc, level);
             for (size_t a = 1; a < nodes.size(); ++a) {
                 QNCObject* x = nodes[a];
                 size_t j = a;
-                while (j > 0 && x->m_aScratch[1] > nodes[j - 1]->m_aScratch[1]) {
+                while (j > 0 && Scratch(scratch, x, 1) > Scratch(scratch, nodes[j - 1], 1)) {
                     nodes[j] = nodes[j - 1];
                     --j;
                 }
@@ -565,9 +581,9 @@ void PlaceHorizontally(CQuarnelDoc& doc)
                 });
                 if (count > 0) {
                     const int32_t desired = sum / count;
-                    Shift(doc, *p->m_posNode, desired - p->GetWidth() / 2 - p->m_nPosition);
+                    Shift(doc, *p->m_posNode, desired - p->GetWidth() / 2 - p->m_nPosition, scratch);
                 }
-                p->m_aScratch[1] = kFixed;
+                Scratch(scratch, p, 1) = kFixed;
             }
         }
     }

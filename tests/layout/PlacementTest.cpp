@@ -10,6 +10,7 @@
 #include "layout/IndexSet.h"
 #include "layout/PushRow.h"
 #include "model/QN_Bounds.h"
+#include "model/QN_NodeScratch.h"
 
 namespace {
 
@@ -21,16 +22,13 @@ void Place(LayoutDoc& d, int effort)
     EXPECT_EQ(CheckInvariants(d.doc), "");
 }
 
-// A row on level 0 of strata of width 5 at the given positions, with priorities (scratch
-// entry 1) 0; returns them in order.
+// A row on level 0 of strata of width 5 at the given positions; returns them in order.
 std::vector<QNCStratum*> Row(LayoutDoc& d, std::initializer_list<int> positions)
 {
     std::vector<QNCStratum*> row;
     int i = 0;
-    for (int p : positions) {
+    for (int p : positions)
         row.push_back(d.S(std::string(1, char('A' + i++)), 0, p));
-        row.back()->m_aScratch.assign(3, 0);
-    }
     return row;
 }
 
@@ -134,11 +132,13 @@ TEST(ShiftObject, PushesAlongTheLevelAsFarAsAllowed)
     for (const Case& c : cases) {
         LayoutDoc d;
         std::vector<QNCStratum*> row = Row(d, c.positions);
+        // Priorities (entry 1): kFixed for the fixed node, 0 for the others.
+        QN_NodeScratch priorities;
         if (c.fixed >= 0)
-            row[c.fixed]->m_aScratch[1] = Alg_Sugiyama::kFixed;
+            priorities.At(row[c.fixed], 1) = Alg_Sugiyama::kFixed;
         row[1]->m_nFlags = c.flags1;
         Alg_Sugiyama layout(&d.doc);
-        EXPECT_EQ(layout.ShiftObject(*row[c.mover]->m_posNode, c.shift), c.result) << c.what;
+        EXPECT_EQ(layout.ShiftObject(*row[c.mover]->m_posNode, c.shift, &priorities), c.result) << c.what;
         EXPECT_EQ(Positions(row), c.after) << c.what;
     }
 }
@@ -168,10 +168,8 @@ TEST(ShiftObject, LongPushChainDoesNotGrowTheCallStack)
     LayoutDoc d;
     const int n = 100000;
     std::vector<QNCStratum*> row;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         row.push_back(d.S("r", 0, 1 + 6 * i));
-        row.back()->m_aScratch.assign(3, 0);
-    }
     Alg_Sugiyama layout(&d.doc);
     EXPECT_EQ(layout.ShiftObject(*row[0]->m_posNode, 1), 1);
     EXPECT_EQ(row[n - 1]->m_nPosition, 1 + 6 * (n - 1) + 1);

@@ -131,12 +131,12 @@ TEST(RelReduction, HasNoPathFollowsOnlyUnmarkedStrata)
     LayoutDoc d;
     d.Rels("A>B B>C A>D");
     for (QNCObject* p : d.doc.m_lstNodes)
-        p->m_aScratch.assign(1, 0);
+        static_cast<QNCStratum*>(p)->m_aScratch.assign(1, 0);
     Alg_RelReduction reduction(&d.doc);
     d.at("C")->m_aScratch[0] = 2;
     EXPECT_FALSE(reduction.HasNoPath(d.at("A"), d.at("C")));
     for (QNCObject* p : d.doc.m_lstNodes)
-        p->m_aScratch.assign(1, 0);
+        static_cast<QNCStratum*>(p)->m_aScratch.assign(1, 0);
     d.at("C")->m_aScratch[0] = 2;
     d.at("B")->m_aScratch[0] = 2;  // already searched: no chain through it
     EXPECT_TRUE(reduction.HasNoPath(d.at("A"), d.at("C")));

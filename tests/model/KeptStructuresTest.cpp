@@ -147,6 +147,63 @@ TEST(RefArray, RandomEditsAgreeWithAStandardVector)
     }
 }
 
+// The edges of the two entries kept inside: the third entry moves them to the heap, emptying
+// and shrinking inside leaves no entry behind, and a null reference is an entry like any.
+TEST(RefArray, EntriesAtTheInsideAndHeapBoundaries)
+{
+    auto ref = [](uint32_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x1000 + 16 * k)); };
+    using Array = QN_RefArray<CObject*>;
+    using Vector = std::vector<CObject*>;
+    struct Case
+    {
+        const char* what;
+        void (*edit)(Array&, CObject* const* r);
+        std::vector<int> expected;  // indices into r, -1 for a null reference
+        size_t capacity;
+    };
+    const Case cases[] = {
+        {"two stay inside", [](Array& a, CObject* const* r) { a.push_back(r[0]); a.push_back(r[1]); }, {0, 1}, 2},
+        {"the third spills", [](Array& a, CObject* const* r) { a = {r[0], r[1]}; a.push_back(r[2]); }, {0, 1, 2}, 4},
+        {"an insert at the front spills",
+         [](Array& a, CObject* const* r) { a = {r[0], r[1]}; a.insert(a.begin(), r[2]); }, {2, 0, 1}, 4},
+        {"the fifth grows the heap", [](Array& a, CObject* const* r) { a = {r[0], r[1], r[2], r[3]}; a.push_back(r[4]); },
+         {0, 1, 2, 3, 4}, 8},
+        {"erase inside, then push", [](Array& a, CObject* const* r) { a = {r[0], r[1]}; a.erase(a.begin()); a.push_back(r[2]); },
+         {1, 2}, 2},
+        {"pop to empty inside, then push",
+         [](Array& a, CObject* const* r) { a = {r[0], r[1]}; a.pop_back(); a.pop_back(); a.push_back(r[3]); }, {3}, 2},
+        {"erase both inside", [](Array& a, CObject* const* r) { a = {r[0], r[1]}; a.erase(a.begin(), a.end()); }, {}, 2},
+        {"shrink on the heap to two and one",
+         [](Array& a, CObject* const* r) { a = {r[0], r[1], r[2]}; a.erase(a.begin() + 1); a.pop_back(); }, {0}, 3},
+        {"clear on the heap keeps its room",
+         [](Array& a, CObject* const* r) { a = {r[0], r[1], r[2]}; a.clear(); a.push_back(r[4]); }, {4}, 3},
+        {"resize down inside and up", [](Array& a, CObject* const* r) { a = {r[0], r[1]}; a.resize(1); a.resize(2, r[5]); },
+         {0, 5}, 2},
+        {"reserve within two stays inside", [](Array& a, CObject* const* r) { a.reserve(2); a.push_back(r[1]); }, {1}, 2},
+        {"null entries", [](Array& a, CObject* const*) { a.resize(3); a.erase(a.begin()); }, {-1, -1}, 3},
+        {"a null first entry", [](Array& a, CObject* const* r) { a.push_back(nullptr); a.push_back(r[1]); a.pop_back(); },
+         {-1}, 2},
+        {"moved from the heap", [](Array& a, CObject* const* r) { Array h{r[0], r[1], r[2]}; a = std::move(h); h.push_back(r[6]);
+             a.push_back(h.front()); }, {0, 1, 2, 6}, 6},
+    };
+    CObject* r[7];
+    for (uint32_t k = 0; k < 7; ++k)
+        r[k] = ref(k);
+    for (const Case& c : cases) {
+        Array a;
+        c.edit(a, r);
+        Vector expected;
+        for (const int e : c.expected)
+            expected.push_back(e < 0 ? nullptr : r[e]);
+        EXPECT_EQ(a.size(), expected.size()) << c.what;
+        EXPECT_EQ(a.empty(), expected.empty()) << c.what;
+        EXPECT_TRUE(a == expected) << c.what;
+        EXPECT_EQ(a.capacity(), c.capacity) << c.what;
+        EXPECT_EQ(static_cast<size_t>(a.end() - a.begin()), expected.size()) << c.what;
+    }
+    EXPECT_EQ(sizeof(QN_RefArray<CObject*>), 2 * sizeof(void*));
+}
+
 TEST(OrderList, LabelsFollowTheListThroughCrowdedInsertions)
 {
     std::mt19937 random(11);

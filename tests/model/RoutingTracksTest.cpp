@@ -371,15 +371,20 @@ void ExpectTracksAsRecomputedInFull(CQuarnelDoc& doc, const char* step)
     EXPECT_EQ(counts, doc.m_aTrackCount) << step;
 }
 
-}  // namespace
+void ExpectListNumbersInListOrder(const CQuarnelDoc& doc, const char* step)
+{
+    uint32_t nPrev = 0;
+    for (const QNCSubRelation* s : doc.m_lstSubRelations) {
+        EXPECT_GT(s->m_nListSeq, nPrev) << step;
+        nPrev = s->m_nListSeq;
+    }
+}
 
-// A gap recomputed once keeps its segments; the next edit's changes (paths added at the list's
-// tail that renumber the tracks already there, strata pushed aside by bend nodes, a creation
-// undone) are applied to them and give what recomputing from the levels gives.
-TEST(RoutingTracks, KeptSegmentsFollowTheEditsThatTouchThem)
+void KeptSegmentEdits(uint32_t nFirstSeq)
 {
     DocFixture f;
     CQuarnelDoc& doc = f.doc;
+    QN_Testing::SetNextSubRelationSeq(doc, nFirstSeq);
     std::vector<QNCStratum*> upper, lower;
     for (int i = 0; i < 4; ++i) {
         upper.push_back(f.Stratum(0, 60 * i, "U" + std::to_string(i)));
@@ -390,13 +395,16 @@ TEST(RoutingTracks, KeptSegmentsFollowTheEditsThatTouchThem)
     ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[3], lower[3]));
     ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[1], lower[0]));
     ExpectTracksAsRecomputedInFull(doc, "paths added");
+    ExpectListNumbersInListOrder(doc, "paths added");
 
     ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[2], lower[1]));
     ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[0], lower[2]));
     ASSERT_TRUE(doc.Undo());
     ExpectTracksAsRecomputedInFull(doc, "creation undone");
+    ExpectListNumbersInListOrder(doc, "creation undone");
     ASSERT_TRUE(doc.Redo());
     ExpectTracksAsRecomputedInFull(doc, "creation redone");
+    ExpectListNumbersInListOrder(doc, "creation redone");
 
     ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[3], lower[0]));
     // Bend nodes that land on strata packed on their levels push them aside, with the segments
@@ -409,9 +417,35 @@ TEST(RoutingTracks, KeptSegmentsFollowTheEditsThatTouchThem)
         ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, b, lower[level - 1]));
     }
     ExpectTracksAsRecomputedInFull(doc, "packed levels");
+    ExpectListNumbersInListOrder(doc, "packed levels");
     ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[1], lower[2]));
     ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[2], target));
     ExpectTracksAsRecomputedInFull(doc, "strata pushed");
+    ExpectListNumbersInListOrder(doc, "strata pushed");
     ASSERT_TRUE(doc.Undo());
     ExpectTracksAsRecomputedInFull(doc, "push undone");
+    ExpectListNumbersInListOrder(doc, "push undone");
+    // Segments out of the list while the numbers run out come back among those numbered afresh.
+    ASSERT_TRUE(doc.DeleteRelation(upper[0]->m_aOutRelations.front()));
+    QN_Testing::SetNextSubRelationSeq(doc, UINT32_MAX - 1);
+    ASSERT_TRUE(doc.CreateRelation(QN_REL_LATER, upper[2], lower[2]));
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    ExpectTracksAsRecomputedInFull(doc, "deletion undone");
+    ExpectListNumbersInListOrder(doc, "deletion undone");
+}
+
+}  // namespace
+
+// A gap recomputed once keeps its segments; the next edit's changes (paths added at the list's
+// tail that renumber the tracks already there, strata pushed aside by bend nodes, a creation
+// undone) are applied to them and give what recomputing from the levels gives. Started with
+// the segments' list numbers near their end, the edits run through the renumbering from 1,
+// and the numbers still follow the list.
+TEST(RoutingTracks, KeptSegmentsFollowTheEditsThatTouchThem)
+{
+    for (const uint32_t nFirstSeq : {1u, UINT32_MAX - 6}) {
+        SCOPED_TRACE(nFirstSeq);
+        KeptSegmentEdits(nFirstSeq);
+    }
 }
