@@ -110,13 +110,13 @@ TEST_F(BenchTool, ACommandOutOfMemoryReportsItAndExitsWithOne)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: RLIMIT_AS cannot be used";
 #else
-    // 256 MB lay out 5,000 strata of an excavation; 20,000 need about 390 MB.
+    // 256 MB lay out 5,000 strata of an excavation; 40,000 need about 700 MB.
     const uint64_t limit = uint64_t(256) << 20;
-    for (const char* n : {"5000", "20000"})
+    for (const char* n : {"5000", "40000"})
         ASSERT_EQ(Run({"synth", "--strata", n, "--shape", "excavation", Path(std::string("site") + n + ".lst")}).code, 0);
     const Result fits = Run({"generate", Path("site5000.lst")}, limit);
     EXPECT_EQ(fits.code, 0) << fits.output;
-    const Result r = Run({"generate", Path("site20000.lst")}, limit);
+    const Result r = Run({"generate", Path("site40000.lst")}, limit);
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find(QN_LoadString(IDS_FAILED_MEMORY_ALLOC)), std::string::npos) << r.output;
 
