@@ -421,7 +421,7 @@ private:
     template <class T>
     void AddNew(T* p)
     {
-        m_aNew.push_back({p->GetElementId(), p});
+        m_aNew.push_back(CQuarnelDoc::MapValue(p));
         if (m_aNew.size() >= kBatch)
             FlushNew();
     }
@@ -435,7 +435,7 @@ private:
     CQuarnelDoc& m_doc;
     QN_ElementMap& m_map;
     QN_LevelRows m_rows;
-    std::vector<QN_ElementMap::Entry> m_aNew;
+    std::vector<QN_ElementMap::Value> m_aNew;
     bool m_bLevelsApart = true;
 };
 
