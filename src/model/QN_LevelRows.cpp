@@ -255,42 +255,59 @@ int QN_LevelRows::Next(int h) const
     return -1;
 }
 
-void QN_LevelRows::WriteBack(CQuarnelDoc& doc) const
+void QN_LevelRows::WriteBack(CQuarnelDoc& doc)
 {
-    // The nodes already in the list keep their order; every added node goes in before the
-    // first old node that follows it in row order. A row's nodes are listed first, so that
-    // their elements, scattered, can be asked for a few nodes before they are written.
+    // Every position is written first, and the nodes are noted in list order (nullptr for a
+    // node already in the list): the rows go before the list grows by the added nodes.
+    // A row's nodes are listed first, so that their elements, scattered, can be asked for a
+    // few nodes before they are written.
     constexpr size_t kAhead = 8;
-    auto cursor = doc.m_lstNodes.begin();
-    std::vector<int> path;  // the nodes whose left subtree the in-order walk is in
-    std::vector<int> row;
-    for (int root : m_roots) {
-        row.clear();
-        for (int t = root; t >= 0 || !path.empty();) {
-            if (t >= 0) {
-                path.push_back(t);
-                t = m_nodes[t].left;
-                continue;
+    // The note is reserved above 32 MB: the allocator then maps it by itself and gives it
+    // back whole, where freeing a smaller mapped block would have it keep every later block
+    // up to that size (the untouched part of the reservation takes no memory).
+    std::vector<QNCObject*> order;
+    order.reserve(std::max(m_nodes.size(), (size_t(32) << 20) / sizeof(QNCObject*) + 1));
+    {
+        std::vector<int> path;  // the nodes whose left subtree the in-order walk is in
+        std::vector<int> row;
+        for (int root : m_roots) {
+            row.clear();
+            for (int t = root; t >= 0 || !path.empty();) {
+                if (t >= 0) {
+                    path.push_back(t);
+                    t = m_nodes[t].left;
+                    continue;
+                }
+                const int h = path.back();
+                path.pop_back();
+                t = m_nodes[h].right;
+                row.push_back(h);
             }
-            const int h = path.back();
-            path.pop_back();
-            t = m_nodes[h].right;
-            row.push_back(h);
-        }
-        for (size_t k = 0; k < std::min(kAhead, row.size()); ++k)
-            __builtin_prefetch(m_nodes[row[k]].pObject, 1);
-        int64_t nPosition = 0;
-        for (size_t k = 0; k < row.size(); ++k) {
-            if (k + kAhead < row.size())
-                __builtin_prefetch(m_nodes[row[k + kAhead]].pObject, 1);
-            const Node& n = m_nodes[row[k]];
-            nPosition += n.step;
-            n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
-            if (Added(row[k]))
-                doc.NodeListInsert(cursor, n.pObject);
-            else
-                ++cursor;
+            for (size_t k = 0; k < std::min(kAhead, row.size()); ++k)
+                __builtin_prefetch(m_nodes[row[k]].pObject, 1);
+            int64_t nPosition = 0;
+            for (size_t k = 0; k < row.size(); ++k) {
+                if (k + kAhead < row.size())
+                    __builtin_prefetch(m_nodes[row[k + kAhead]].pObject, 1);
+                const Node& n = m_nodes[row[k]];
+                nPosition += n.step;
+                n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
+                order.push_back(Added(row[k]) ? n.pObject : nullptr);
+            }
         }
     }
+    *this = QN_LevelRows();
+    // The nodes already in the list keep their order; every added node goes in before the
+    // first old node that follows it in row order.
+    auto cursor = doc.m_lstNodes.begin();
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size() && order[k + kAhead])
+            __builtin_prefetch(order[k + kAhead], 1);
+        if (order[k])
+            doc.NodeListInsert(cursor, order[k]);
+        else
+            ++cursor;
+    }
+    std::vector<QNCObject*>().swap(order);
     doc.RebuildLevelIndex();
 }

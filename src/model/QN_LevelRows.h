@@ -44,8 +44,9 @@ public:
     void AddLevels(int32_t nLevels);
 
     // Writes every node's position and puts the nodes added since Build into the node list
-    // in row order; the level index is rebuilt.
-    void WriteBack(CQuarnelDoc& doc) const;
+    // in row order; the level index is rebuilt. The rows are emptied (their memory freed
+    // before the node list grows).
+    void WriteBack(CQuarnelDoc& doc);
 
 private:
     // 48 bytes a node, the fields a descent reads first. Steps and gaps are differences of
