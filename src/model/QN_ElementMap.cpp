@@ -1,23 +1,39 @@
 #include "model/QN_ElementMap.h"
 
+#include <cstdint>
+
 void QN_ElementMap::Insert(Value v)
 {
-    if (Full(m_nSize + 1))
-        Grow(m_slots.empty() ? 64 : m_slots.size() * 2);
+    if (Full(m_nSize + m_nErased + 1)) {
+        // Twice as large; as large again when marks take a sixteenth of the array or more and
+        // it is not full without them (the next rebuild is then that many insertions away).
+        const bool bMarks = m_nErased >= m_slots.size() / 16 && !Full(m_nSize + 1);
+        Grow(m_slots.empty() ? 64 : bMarks ? m_slots.size() : m_slots.size() * 2);
+    }
     Place(Home(IdOf(v)), v);
 }
 
 void QN_ElementMap::Place(size_t i, Value v)
 {
     const QN_ElementId* p = ElementOf(v);
+    size_t nMark = SIZE_MAX;
     for (;; i = Step(i)) {
         Value& s = m_slots[i];
         if (s == 0) {
-            s = v;
+            // The element is not in the map: it takes the run's first mark, if any.
+            if (nMark != SIZE_MAX) {
+                m_slots[nMark] = v;
+                --m_nErased;
+            } else {
+                s = v;
+            }
             ++m_nSize;
             return;
         }
-        if (ElementOf(s) == p) {
+        if (s == kErased) {
+            if (nMark == SIZE_MAX)
+                nMark = i;
+        } else if (ElementOf(s) == p) {
             s = v;
             return;
         }
@@ -57,7 +73,6 @@ void QN_ElementMap::InsertMany(std::vector<Value>& values)
         Place(homes[k], values[k]);
 }
 
-// Removes the entry and moves later entries of its probe run back, so that no run has a hole.
 void QN_ElementMap::Erase(const QN_ElementId* p)
 {
     if (m_slots.empty())
@@ -69,16 +84,18 @@ void QN_ElementMap::Erase(const QN_ElementId* p)
         i = Step(i);
     }
     --m_nSize;
-    for (size_t j = Step(i);; j = Step(j)) {
-        if (m_slots[j] == 0)
-            break;
-        // An entry at j may move to the hole at i when its home is not within (i, j].
-        if (Distance(Home(IdOf(m_slots[j])), j) >= Distance(i, j)) {
-            m_slots[i] = m_slots[j];
-            i = j;
-        }
+    if (m_slots[Step(i)] != 0) {
+        m_slots[i] = kErased;
+        ++m_nErased;
+        return;
     }
+    // At the end of its run the slot is free again, and so are the marks just before it: no
+    // search passes them any more.
     m_slots[i] = 0;
+    for (size_t j = i == 0 ? m_slots.size() - 1 : i - 1; m_slots[j] == kErased; j = j == 0 ? m_slots.size() - 1 : j - 1) {
+        m_slots[j] = 0;
+        --m_nErased;
+    }
 }
 
 void QN_ElementMap::Clear()
@@ -86,13 +103,17 @@ void QN_ElementMap::Clear()
     m_slots.clear();
     m_slots.shrink_to_fit();
     m_nSize = 0;
+    m_nErased = 0;
 }
 
 void QN_ElementMap::Reserve(size_t n)
 {
+    // The marks count here as entries: a batch placed after it must leave a slot free.
     const size_t capacity = CapacityFor(n);
     if (capacity > m_slots.size())
         Grow(capacity);
+    else if (m_nErased > 0 && Full(n + m_nErased))
+        Grow(m_slots.size());
 }
 
 void QN_ElementMap::Grow(size_t nCapacity)
@@ -101,7 +122,8 @@ void QN_ElementMap::Grow(size_t nCapacity)
     old.swap(m_slots);
     m_slots.assign(nCapacity, 0);
     m_nSize = 0;
+    m_nErased = 0;
     for (const Value v : old)
-        if (v != 0)
+        if (v != 0 && v != kErased)
             Place(Home(IdOf(v)), v);
 }

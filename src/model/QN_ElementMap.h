@@ -2,7 +2,9 @@
 // linear probing in one array (no allocation per entry), at most seven eighths full. A slot is
 // one word, the element's pointer: the id is read from the element itself. Into the low bits,
 // which the elements' 8-byte alignment leaves free, the caller puts a tag of its own (the
-// document: the element's class), given back with the element. Ids are never 0. The array is
+// document: the element's class), given back with the element. An erased entry leaves a mark
+// that searches pass over, so that erasing reads no element; marks are taken again by
+// insertions and go when the array is rebuilt. Ids are never 0. The array is
 // sized to the entries asked for, not to a power of two: a slot's home is the hashed id scaled
 // onto the array, so a map reserved for its elements holds no more than a third of them again
 // in free slots.
@@ -34,7 +36,9 @@ public:
             return 0;
         for (size_t i = Home(id);; i = Step(i)) {
             const Value v = m_slots[i];
-            if (v == 0 || IdOf(v) == id)
+            if (v == 0)
+                return 0;
+            if (v != kErased && IdOf(v) == id)
                 return v;
         }
     }
@@ -56,6 +60,8 @@ public:
     size_t Capacity() const { return m_slots.size(); }
 
 private:
+    // The mark of an erased entry: a tag without an element, which no value is.
+    static constexpr Value kErased = 1;
     static uint64_t IdOf(Value v) { return ElementOf(v)->GetElementId(); }
     size_t Home(uint64_t id) const
     {
@@ -76,10 +82,13 @@ private:
     // One slot at least stays free, where the search for an id not in the map ends.
     static size_t CapacityFor(size_t n) { return n + n / 3 + 1; }
     bool Full(size_t n) const { return n + std::max<size_t>(m_slots.size() / 8, 1) > m_slots.size(); }
+    // Rebuilds the array with nCapacity slots, without marks.
     void Grow(size_t nCapacity);
-    // Puts the value into the first free slot from slot i on (its pointer is not in the map).
+    // Enters the value whose home is slot i: in place of the entry of its element, else in the
+    // first mark or free slot of the run.
     void Place(size_t i, Value v);
 
     std::vector<Value> m_slots;
     size_t m_nSize = 0;
+    size_t m_nErased = 0;  // the marks in the array
 };

@@ -1,6 +1,6 @@
 // The small structures the document keeps for speed: the element map (open addressing with
-// backward-shift deletion, the ids read from the elements) against a standard map, and the labelled order list under
-// insertions that exhaust the room between neighbours again and again.
+// marks for erased entries, the ids read from the elements) against a standard map, and the
+// labelled order list under insertions that exhaust the room between neighbours again and again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,33 +72,80 @@ TEST(ElementMap, RandomInsertsAndErasesAgreeWithAStandardMap)
 
 TEST(ElementMap, ErasingFromFullRunsThatWrapKeepsEveryOtherEntry)
 {
-    // Small arrays filled to the brim from ids that share runs of 8: the probe runs collide,
-    // run past the array's end to its start, and every erasure moves entries back over the end.
+    // Small arrays filled to the brim from ids that share runs of 8: the probe runs collide and
+    // run past the array's end to its start. Half the entries go, the array is filled again
+    // (over the marks the erasures left), and then emptied: every other entry stays found, and
+    // the array keeps its size.
     std::mt19937_64 random(11);
     std::deque<MapElement> elements(64);
     for (int trial = 0; trial < 2000; ++trial) {
         QN_ElementMap map;
-        map.Reserve(static_cast<size_t>(3 + trial % 10));
-        const size_t nFill = map.Capacity() - std::max<size_t>(map.Capacity() / 8, 1);
+        const size_t nReserved = static_cast<size_t>(3 + trial % 10);
+        map.Reserve(nReserved);
+        const size_t nCapacity = map.Capacity();
+        ASSERT_EQ(nCapacity, nReserved + nReserved / 3 + 1);
+        const size_t nFill = nCapacity - std::max<size_t>(nCapacity / 8, 1);
         std::vector<size_t> in;
-        while (in.size() < nFill) {
-            const size_t k = random() % elements.size();
-            if (std::find(in.begin(), in.end(), k) == in.end()) {
-                map.Insert(Value(elements, k, 1));
-                in.push_back(k);
+        auto check = [&] {
+            ASSERT_EQ(map.Size(), in.size());
+            for (size_t k = 0; k < elements.size(); ++k) {
+                const bool bIn = std::find(in.begin(), in.end(), k) != in.end();
+                ASSERT_EQ(map.Find(elements[k].GetElementId()), bIn ? Value(elements, k, 1) : 0) << "trial " << trial;
+            }
+        };
+        auto fill = [&] {
+            while (in.size() < nFill) {
+                const size_t k = random() % elements.size();
+                if (std::find(in.begin(), in.end(), k) == in.end()) {
+                    map.Insert(Value(elements, k, 1));
+                    in.push_back(k);
+                }
+            }
+        };
+        fill();
+        for (const size_t nLeft : {nFill / 2, size_t(0)}) {
+            std::shuffle(in.begin(), in.end(), random);
+            while (in.size() > nLeft) {
+                map.Erase(&elements[in.back()]);
+                in.pop_back();
+                check();
+            }
+            if (nLeft > 0) {
+                fill();
+                check();
             }
         }
-        ASSERT_EQ(map.Capacity(), static_cast<size_t>(3 + trial % 10) + (3 + trial % 10) / 3 + 1);
-        std::shuffle(in.begin(), in.end(), random);
-        while (!in.empty()) {
-            map.Erase(&elements[in.back()]);
-            ASSERT_EQ(map.Find(elements[in.back()].GetElementId()), 0u);
-            in.pop_back();
-            ASSERT_EQ(map.Size(), in.size());
-            for (const size_t k : in)
-                ASSERT_EQ(map.Find(elements[k].GetElementId()), Value(elements, k, 1)) << "trial " << trial;
-        }
+        EXPECT_EQ(map.Capacity(), nCapacity);
     }
+}
+
+TEST(ElementMap, ChurnAtOneSizeTakesTheErasedSlotsAgain)
+{
+    // An element out, another in, many times over: the marks of the erased entries are taken
+    // again or cleared by rebuilding the array at its size, which never doubles.
+    std::mt19937_64 random(5);
+    std::deque<MapElement> elements(3000);
+    QN_ElementMap map;
+    map.Reserve(1000);
+    const size_t nCapacity = map.Capacity();
+    std::vector<size_t> in, out;
+    for (size_t k = 0; k < elements.size(); ++k)
+        (k % 3 == 0 ? in : out).push_back(k);
+    for (const size_t k : in)
+        map.Insert(Value(elements, k, 0));
+    for (int step = 0; step < 200000; ++step) {
+        std::swap(in[random() % in.size()], in.back());
+        std::swap(out[random() % out.size()], out.back());
+        map.Erase(&elements[in.back()]);
+        map.Insert(Value(elements, out.back(), 0));
+        std::swap(in.back(), out.back());
+    }
+    EXPECT_EQ(map.Capacity(), nCapacity);
+    ASSERT_EQ(map.Size(), in.size());
+    for (const size_t k : in)
+        ASSERT_EQ(map.Find(elements[k].GetElementId()), Value(elements, k, 0));
+    for (const size_t k : out)
+        ASSERT_EQ(map.Find(elements[k].GetElementId()), 0u);
 }
 
 TEST(ElementMap, BatchInsertsAgreeWithSingleOnes)
