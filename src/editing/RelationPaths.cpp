@@ -395,7 +395,7 @@ private:
     // position waits in the row until Finish writes every position.
     void Place(QNCDummy* pDummy, int32_t nLevel, int32_t nPosition)
     {
-        const int64_t q = m_rows.Insert(m_rows.Add(pDummy, 0), nLevel, nPosition);
+        const int64_t q = m_rows.Insert(m_rows.AddBendNode(pDummy), nLevel, nPosition);
         if (m_doc.m_nWidth < q + 50)
             m_doc.m_nWidth = static_cast<int32_t>(q + 50);
     }
