@@ -23,6 +23,7 @@ public:
     // An element with its tag, as a slot holds it; 0 is no element.
     using Value = uintptr_t;
     static constexpr Value kTagMask = 7;
+    static_assert(alignof(QN_ElementId) > kTagMask);
     static Value Pack(QN_ElementId* p, unsigned nTag) { return reinterpret_cast<Value>(p) | nTag; }
     static QN_ElementId* ElementOf(Value v) { return reinterpret_cast<QN_ElementId*>(v & ~kTagMask); }
     static unsigned TagOf(Value v) { return static_cast<unsigned>(v & kTagMask); }
