@@ -4,6 +4,7 @@
 // the layout, the crossings of the chosen pass, the process's peak memory at the end of
 // Generate (in all and per bend node) and the time of every stage; with OUT the result is
 // saved (and the peak with the saving given too).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -121,6 +122,7 @@ int GenerateCommand(int argc, char** argv)
     if (nBendNodes > 0)
         json.Add("peak_B_per_bend_node", static_cast<double>(nPeakGenerate) / static_cast<double>(nBendNodes));
     json.Add("resident_MB", static_cast<double>(nResident) / 1e6);
+    json.Add("map_slots_per_element", static_cast<double>(doc.GetElementMapCapacity()) / static_cast<double>(std::max<size_t>(doc.GetElementCount(), 1)));
     if (out)
         json.Add("peak_MB_with_save", static_cast<double>(PeakMemoryBytes()) / 1e6);
     json.Begin("ms");

@@ -235,15 +235,11 @@ public:
     // are found afterwards level by level from the bottom up, each row handled in one go.
     void FillApart(const std::vector<QNCStratum*>& strata)
     {
-        struct Event
-        {
-            QNCObject* pNode;  // a bend node to place, or the lower stratum whose column the relation takes
-            uint32_t relation;
-            bool bColumn;
-        };
         // A relation has one event on every level below its upper stratum down to its lower
         // one: the events of all levels in one array, level by level, each level's in
-        // relation order.
+        // relation order. An event is a bend node to place, or the lower stratum whose column
+        // the relation takes (the pointer's low bit set), and the relation's number, in two
+        // arrays (12 bytes an event, where a struct would take 16).
         const size_t nLevels = static_cast<size_t>(m_doc.m_nLevels);
         std::vector<int64_t> change(nLevels + 1, 0);  // how a level's count differs from the one's above
         size_t nRelations = 0;
@@ -263,8 +259,14 @@ public:
             start[L + 1] = start[L] + static_cast<size_t>(nCount);
         }
         const size_t nEvents = start[nLevels];
-        std::vector<Event> events(nEvents);
         std::vector<size_t> next(start.begin(), start.end() - 1);
+        std::vector<uintptr_t> eventNodes(nEvents);
+        std::vector<uint32_t> eventRelations(nEvents);
+        auto addEvent = [&](size_t nLevel, QNCObject* pNode, uint32_t relation, bool bColumn) {
+            const size_t e = next[nLevel]++;
+            eventNodes[e] = reinterpret_cast<uintptr_t>(pNode) | uintptr_t(bColumn);
+            eventRelations[e] = relation;
+        };
         std::vector<int32_t> columns(nRelations);
         uint32_t k = 0;
         for (QNCStratum* s : strata)
@@ -273,7 +275,7 @@ public:
                 if (!pRelation->m_pFrom || !pRelation->m_pTo)
                     continue;
                 auto [U, W] = UpperAndLower(pRelation);
-                events[next[W->m_nLevel]++] = {W, k, true};
+                addEvent(static_cast<size_t>(W->m_nLevel), W, k, true);
                 // The path's arrays take their final size at once; a bend node has 2 segments.
                 const size_t nSegments = static_cast<size_t>(W->m_nLevel - U->m_nLevel);
                 pRelation->m_aSubRelations.reserve(nSegments);
@@ -285,7 +287,7 @@ public:
                         auto* pDummy = new QNCDummy(nLevel, 0);
                         AddNew(pDummy);
                         pDummy->m_aSubRelations.reserve(2);
-                        events[next[nLevel]++] = {pDummy, k, false};
+                        addEvent(static_cast<size_t>(nLevel), pDummy, k, false);
                         N = pDummy;
                     }
                     Segment(pRelation, P, N);
@@ -295,11 +297,11 @@ public:
             }
         for (size_t nLevel = nLevels; nLevel-- > 0;)
             for (size_t e = start[nLevel]; e < start[nLevel + 1]; ++e) {
-                const Event& event = events[e];
-                if (event.bColumn)
-                    columns[event.relation] = static_cast<int32_t>(Position(event.pNode)) + event.pNode->GetWidth() / 2;
+                auto* pNode = reinterpret_cast<QNCObject*>(eventNodes[e] & ~uintptr_t(1));
+                if (eventNodes[e] & 1)
+                    columns[eventRelations[e]] = static_cast<int32_t>(Position(pNode)) + pNode->GetWidth() / 2;
                 else
-                    Place(static_cast<QNCDummy*>(event.pNode), static_cast<int32_t>(nLevel), columns[event.relation]);
+                    Place(static_cast<QNCDummy*>(pNode), static_cast<int32_t>(nLevel), columns[eventRelations[e]]);
             }
     }
 
@@ -375,7 +377,7 @@ private:
     // position waits in the row until Finish writes every position.
     void Place(QNCDummy* pDummy, int32_t nLevel, int32_t nPosition)
     {
-        const int64_t q = m_rows.Insert(m_rows.Add(pDummy, 0), nLevel, nPosition);
+        const int64_t q = m_rows.Insert(m_rows.AddBendNode(pDummy), nLevel, nPosition);
         if (m_doc.m_nWidth < q + 50)
             m_doc.m_nWidth = static_cast<int32_t>(q + 50);
     }
@@ -403,7 +405,7 @@ private:
     template <class T>
     void AddNew(T* p)
     {
-        m_aNew.push_back({p->GetElementId(), p});
+        m_aNew.push_back(CQuarnelDoc::MapValue(p));
         if (m_aNew.size() >= kBatch)
             FlushNew();
     }
@@ -417,7 +419,7 @@ private:
     CQuarnelDoc& m_doc;
     QN_ElementMap& m_map;
     QN_LevelRows m_rows;
-    std::vector<QN_ElementMap::Entry> m_aNew;
+    std::vector<QN_ElementMap::Value> m_aNew;
     bool m_bLevelsApart = true;
 };
 

@@ -183,10 +183,10 @@ void CQuarnelDoc::OnLayoutSettings() { m_Properties.EditSettings(); }
 
 // ----- element lists -----
 
-void CQuarnelDoc::RegisterElement(QN_ElementId* pElement, CObject* pObject)
+void CQuarnelDoc::RegisterElement(QN_ElementMap::Value v)
 {
     if (!m_bDeferElementMap)
-        m_mapElements.Insert(pElement->GetElementId(), pObject);
+        m_mapElements.Insert(v);
 }
 
 void CQuarnelDoc::RegisterAllElements()
@@ -194,16 +194,16 @@ void CQuarnelDoc::RegisterAllElements()
     m_mapElements.Clear();
     m_mapElements.Reserve(m_lstNodes.size() + m_lstRelations.size() + m_lstSubRelations.size() + m_lstConGroups.size());
     for (QNCObject* p : m_lstNodes)
-        m_mapElements.Insert(p->GetElementId(), p);
+        m_mapElements.Insert(MapValue(p));
     for (QNCRelation* p : m_lstRelations)
-        m_mapElements.Insert(p->GetElementId(), p);
+        m_mapElements.Insert(MapValue(p));
     for (QNCSubRelation* p : m_lstSubRelations)
-        m_mapElements.Insert(p->GetElementId(), p);
+        m_mapElements.Insert(MapValue(p));
     for (QNCConRelation* p : m_lstConGroups)
-        m_mapElements.Insert(p->GetElementId(), p);
+        m_mapElements.Insert(MapValue(p));
 }
 
-void CQuarnelDoc::UnregisterElement(QN_ElementId* pElement) { m_mapElements.Erase(pElement->GetElementId()); }
+void CQuarnelDoc::UnregisterElement(QN_ElementId* pElement) { m_mapElements.Erase(pElement); }
 
 namespace {
 
@@ -238,7 +238,7 @@ QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pN
 {
     // The gap is noted first: out of memory, the node is then in the diagram whole or not at all.
     NoteNodeInOrOut(pNode);
-    QNNodePos pos = InsertWhole(m_lstNodes, before, pNode, [&] { RegisterElement(pNode, pNode); });
+    QNNodePos pos = InsertWhole(m_lstNodes, before, pNode, [&] { RegisterElement(MapValue(pNode)); });
     pNode->m_posNode = pos;
     return pos;
 }
@@ -256,7 +256,7 @@ void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
 void CQuarnelDoc::RelationListAdd(QNCRelation* pRelation)
 {
     pRelation->m_posRelation =
-        InsertWhole(m_lstRelations, m_lstRelations.end(), pRelation, [&] { RegisterElement(pRelation, pRelation); });
+        InsertWhole(m_lstRelations, m_lstRelations.end(), pRelation, [&] { RegisterElement(MapValue(pRelation)); });
     try {
         m_stratumOrder.RelationAdded(pRelation);
     } catch (const std::bad_alloc&) {
@@ -279,7 +279,7 @@ void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
 {
     pSub->m_nListSeq = TakeSubRelationSeq();
     pSub->m_posSubRelation =
-        InsertWhole(m_lstSubRelations, m_lstSubRelations.end(), pSub, [&] { RegisterElement(pSub, pSub); });
+        InsertWhole(m_lstSubRelations, m_lstSubRelations.end(), pSub, [&] { RegisterElement(MapValue(pSub)); });
     // At the tail of the list: a gap that keeps its segments takes it as its last.
     NoteSegmentAdded(pSub);
 }
@@ -298,7 +298,7 @@ QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
 void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* pSub)
 {
     auto before = pNext && pNext->m_posSubRelation ? *pNext->m_posSubRelation : m_lstSubRelations.end();
-    auto pos = InsertWhole(m_lstSubRelations, before, pSub, [&] { RegisterElement(pSub, pSub); });
+    auto pos = InsertWhole(m_lstSubRelations, before, pSub, [&] { RegisterElement(MapValue(pSub)); });
     pSub->m_posSubRelation = pos;
     // The sequence numbers follow the list order. The former number fits between the
     // neighbours when the list is as it was when the sub-relation left it; otherwise the
@@ -333,7 +333,7 @@ void CQuarnelDoc::RenumberSubRelations()
 void CQuarnelDoc::ConGroupListAdd(QNCConRelation* pGroup)
 {
     pGroup->m_posGroup =
-        InsertWhole(m_lstConGroups, m_lstConGroups.end(), pGroup, [&] { RegisterElement(pGroup, pGroup); });
+        InsertWhole(m_lstConGroups, m_lstConGroups.end(), pGroup, [&] { RegisterElement(MapValue(pGroup)); });
 }
 
 void CQuarnelDoc::ConGroupListRemove(QNCConRelation* pGroup)
@@ -349,5 +349,16 @@ CObject* CQuarnelDoc::FindElement(QN_ElementRef ref) const
 {
     if (ref.IsNull())
         return nullptr;
-    return m_mapElements.Find(ref.m_nId);
+    const QN_ElementMap::Value v = m_mapElements.Find(ref.m_nId);
+    QN_ElementId* p = QN_ElementMap::ElementOf(v);
+    switch (QN_ElementMap::TagOf(v)) {
+    case kMapNode:
+        return static_cast<QNCObject*>(p);  // also no element (0)
+    case kMapRelation:
+        return static_cast<QNCRelation*>(p);
+    case kMapSubRelation:
+        return static_cast<QNCSubRelation*>(p);
+    default:
+        return static_cast<QNCConRelation*>(p);
+    }
 }

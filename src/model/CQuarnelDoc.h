@@ -150,6 +150,8 @@ public:
     }
     bool IsInDiagram(QN_ElementRef ref) const { return FindElement(ref) != nullptr; }
     size_t GetElementCount() const { return m_mapElements.Size(); }
+    // The element map's slots (for the benchmarks' memory figures).
+    size_t GetElementMapCapacity() const { return m_mapElements.Capacity(); }
 
     // ----- node placement (editing/NodePlacement.cpp) -----
     void RebuildLevelIndex();
@@ -284,6 +286,11 @@ public:
     // Room in the element map for nMore elements to come, so that a batch does not rehash it
     // as it grows.
     void ReserveElements(size_t nMore) { m_mapElements.Reserve(m_mapElements.Size() + nMore); }
+    // An element as the element map holds it: its pointer, tagged with its class.
+    static QN_ElementMap::Value MapValue(QNCObject* p) { return QN_ElementMap::Pack(p, kMapNode); }
+    static QN_ElementMap::Value MapValue(QNCRelation* p) { return QN_ElementMap::Pack(p, kMapRelation); }
+    static QN_ElementMap::Value MapValue(QNCSubRelation* p) { return QN_ElementMap::Pack(p, kMapSubRelation); }
+    static QN_ElementMap::Value MapValue(QNCConRelation* p) { return QN_ElementMap::Pack(p, kMapGroup); }
 
     // ----- layout drivers (layout/Generate.cpp) -----
     // With stage times given, the wall time of every layout stage is added to them.
@@ -374,7 +381,8 @@ private:
     // (the reference the tests compare with).
     bool m_bKeepLevelIndex = true;
 
-    void RegisterElement(QN_ElementId* pElement, CObject* pObject);
+    enum MapTag : unsigned { kMapNode, kMapRelation, kMapSubRelation, kMapGroup };
+    void RegisterElement(QN_ElementMap::Value v);
     void UnregisterElement(QN_ElementId* pElement);
     // Takes the transaction from the list head, executes it (undo or redo) and finishes.
     bool ExecuteHeadTransaction(int nExecuteMode);

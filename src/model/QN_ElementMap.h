@@ -1,43 +1,58 @@
 // The document's map from element id to the element in the diagram: open addressing with
-// linear probing in one array (no allocation per entry), at most seven eighths full. Ids are
-// never 0. The array is sized to the entries asked for, not to a power of two: a slot's home
-// is the hashed id scaled onto the array, so a map reserved for its elements holds no more
-// than a third of them again in free slots.
+// linear probing in one array (no allocation per entry), at most seven eighths full. A slot is
+// one word, the element's pointer: the id is read from the element itself. Into the low bits,
+// which the elements' 8-byte alignment leaves free, the caller puts a tag of its own (the
+// document: the element's class), given back with the element. An erased entry leaves a mark
+// that searches pass over, so that erasing reads no element; marks are taken again by
+// insertions and go when the array is rebuilt. Ids are never 0. The array is
+// sized to the entries asked for, not to a power of two: a slot's home is the hashed id scaled
+// onto the array, so a map reserved for its elements holds no more than a third of them again
+// in free slots.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class CObject;
+#include "model/QN_ElementId.h"
 
 class QN_ElementMap
 {
 public:
-    CObject* Find(uint64_t id) const
+    // An element with its tag, as a slot holds it; 0 is no element.
+    using Value = uintptr_t;
+    static constexpr Value kTagMask = 7;
+    static_assert(alignof(QN_ElementId) > kTagMask);
+    static Value Pack(QN_ElementId* p, unsigned nTag) { return reinterpret_cast<Value>(p) | nTag; }
+    static QN_ElementId* ElementOf(Value v) { return reinterpret_cast<QN_ElementId*>(v & ~kTagMask); }
+    static unsigned TagOf(Value v) { return static_cast<unsigned>(v & kTagMask); }
+
+    // The element of the id with its tag, 0 when it is not in the map. A probe reads the
+    // element of the slot it passes; the ids of a run given one after the other sit in
+    // consecutive slots, so that a search mostly reads the element it finds and no other.
+    Value Find(uint64_t id) const
     {
         if (m_slots.empty() || id == 0)
-            return nullptr;
+            return 0;
         for (size_t i = Home(id);; i = Step(i)) {
-            const Slot& s = m_slots[i];
-            if (s.id == id)
-                return s.p;
-            if (s.id == 0)
-                return nullptr;
+            const Value v = m_slots[i];
+            if (v == 0)
+                return 0;
+            if (v != kErased && IdOf(v) == id)
+                return v;
         }
     }
-    // Enters or replaces the element of the id.
-    void Insert(uint64_t id, CObject* p);
-    struct Entry
-    {
-        uint64_t id;
-        CObject* p;
-    };
-    // Insert for every entry, in the order of their slots rather than the given one, so that
-    // the array is swept once instead of being read at a random place per entry; the entries
+    // Enters the element, or gives the one already there its new tag. The elements of the
+    // slots passed are not read: an element's id is its own, so the element is in the map
+    // exactly when its pointer is.
+    void Insert(Value v);
+    // Insert for every value, in the order of their slots rather than the given one, so that
+    // the array is swept once instead of being read at a random place per value; the values
     // are reordered.
-    void InsertMany(std::vector<Entry>& entries);
-    void Erase(uint64_t id);
+    void InsertMany(std::vector<Value>& values);
+    // Takes the element out (nothing when it is not in the map).
+    void Erase(const QN_ElementId* p);
     void Clear();
     // Makes room for n entries in all.
     void Reserve(size_t n);
@@ -46,7 +61,9 @@ public:
     size_t Capacity() const { return m_slots.size(); }
 
 private:
-    using Slot = Entry;
+    // The mark of an erased entry: a tag without an element, which no value is.
+    static constexpr Value kErased = 1;
+    static uint64_t IdOf(Value v) { return ElementOf(v)->GetElementId(); }
     size_t Home(uint64_t id) const
     {
         // Ids given one after the other (the elements of one path, of one file read) stay next
@@ -63,10 +80,16 @@ private:
     size_t Distance(size_t a, size_t b) const { return b >= a ? b - a : b + m_slots.size() - a; }
     // Reserve leaves the array three quarters full; an insertion grows it (twice as large) only
     // beyond seven eighths, so a map reserved for a batch takes more entries before it grows.
+    // One slot at least stays free, where the search for an id not in the map ends.
     static size_t CapacityFor(size_t n) { return n + n / 3 + 1; }
-    bool Full(size_t n) const { return n > m_slots.size() - m_slots.size() / 8; }
+    bool Full(size_t n) const { return n + std::max<size_t>(m_slots.size() / 8, 1) > m_slots.size(); }
+    // Rebuilds the array with nCapacity slots, without marks.
     void Grow(size_t nCapacity);
+    // Enters the value whose home is slot i: in place of the entry of its element, else in the
+    // first mark or free slot of the run.
+    void Place(size_t i, Value v);
 
-    std::vector<Slot> m_slots;
+    std::vector<Value> m_slots;
     size_t m_nSize = 0;
+    size_t m_nErased = 0;  // the marks in the array
 };

@@ -9,9 +9,11 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
     m_nodes.clear();
     m_nOld = 0;
     m_handles.clear();
+    m_oldWidths.clear();
     m_roots.assign(static_cast<size_t>(std::max(doc.m_nLevels, 0)), -1);
     m_nodes.reserve(doc.m_lstNodes.size() + nToAdd);
     m_handles.reserve(doc.m_lstNodes.size());
+    m_oldWidths.reserve(doc.m_lstNodes.size());
     const QNCObject* pPrevious = nullptr;
     for (QNCObject* p : doc.m_lstNodes) {
         if (p->m_nLevel < 0 || p->m_nLevel >= doc.m_nLevels || !(p->m_nFlags & QN_NODE_PUSH_RIGHT) ||
@@ -28,6 +30,7 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
         if (nStep > INT32_MAX || nGap > INT32_MAX)
             return false;
         const int h = Add(p);
+        m_oldWidths.push_back(p->GetWidth());
         m_handles.emplace(p, h);
         m_nodes[h].step = static_cast<int32_t>(nStep);
         m_nodes[h].gap = static_cast<int32_t>(nGap);
@@ -41,14 +44,17 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
     return true;
 }
 
-int QN_LevelRows::Add(QNCObject* pNode, int32_t nWidth)
+int QN_LevelRows::Add(QNCObject* pNode)
 {
     Node n{};
     n.pObject = pNode;
-    n.priority = m_priorities.Next();
-    n.width = nWidth;
     m_nodes.push_back(n);
     return static_cast<int>(m_nodes.size()) - 1;
+}
+
+int QN_LevelRows::AddBendNode(QNCObject* pNode)
+{
+    return Add(pNode);
 }
 
 int QN_LevelRows::HandleOf(const QNCObject* pNode) const
@@ -76,7 +82,7 @@ void QN_LevelRows::Pull(int t)
 
 int QN_LevelRows::Merge(int a, int b)
 {
-    return QN_TreapMerge(m_nodes, a, b, [this](int t) { Pull(t); });
+    return QN_TreapMerge(m_nodes, a, b, [this](int t) { Pull(t); }, Priority);
 }
 
 int QN_LevelRows::Leftmost(int t) const
@@ -185,9 +191,10 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
         }
     }
     const int R = B >= 0 ? Next(B) : (m_roots[nLevel] >= 0 ? Leftmost(m_roots[nLevel]) : -1);
-    const int64_t d = B >= 0 ? nB + m_nodes[B].width : 0;
+    const int64_t d = B >= 0 ? nB + Width(B) : 0;
     const int64_t q = d >= p ? d + 1 : p;
     Node& n = m_nodes[h];
+    const int32_t nWidth = Width(h);
     n.left = n.right = n.parent = -1;
     n.step = static_cast<int32_t>(q - nB);
     n.gap = B >= 0 ? static_cast<int32_t>(q - d - 1) : 0;
@@ -198,13 +205,13 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
         // counted from the new node; a push goes on through the gaps that follow.
         Node& r = m_nodes[R];
         const int64_t nR = nB + r.step;
-        int64_t nPush = q + n.width + 1 - nR;
+        int64_t nPush = q + nWidth + 1 - nR;
         if (nPush > 0) {
-            r.step = n.width + 1;
+            r.step = nWidth + 1;
             r.gap = 0;
         } else {
             r.step = static_cast<int32_t>(nR - q);
-            r.gap = r.step - n.width - 1;
+            r.gap = r.step - nWidth - 1;
         }
         Repull(R);
         // The touching nodes before the first gap move with the push; the first gap takes as
@@ -230,7 +237,7 @@ int64_t QN_LevelRows::Insert(int h, int32_t nLevel, int64_t p)
     } else {
         m_roots[nLevel] = h;
     }
-    while (m_nodes[h].parent >= 0 && m_nodes[m_nodes[h].parent].priority < m_nodes[h].priority)
+    while (m_nodes[h].parent >= 0 && Priority(m_nodes[h].parent) < Priority(h))
         Rotate(h, nLevel);
     Repull(h);
     return q;
@@ -255,42 +262,59 @@ int QN_LevelRows::Next(int h) const
     return -1;
 }
 
-void QN_LevelRows::WriteBack(CQuarnelDoc& doc) const
+void QN_LevelRows::WriteBack(CQuarnelDoc& doc)
 {
-    // The nodes already in the list keep their order; every added node goes in before the
-    // first old node that follows it in row order. A row's nodes are listed first, so that
-    // their elements, scattered, can be asked for a few nodes before they are written.
+    // Every position is written first, and the nodes are noted in list order (nullptr for a
+    // node already in the list): the rows go before the list grows by the added nodes.
+    // A row's nodes are listed first, so that their elements, scattered, can be asked for a
+    // few nodes before they are written.
     constexpr size_t kAhead = 8;
-    auto cursor = doc.m_lstNodes.begin();
-    std::vector<int> path;  // the nodes whose left subtree the in-order walk is in
-    std::vector<int> row;
-    for (int root : m_roots) {
-        row.clear();
-        for (int t = root; t >= 0 || !path.empty();) {
-            if (t >= 0) {
-                path.push_back(t);
-                t = m_nodes[t].left;
-                continue;
+    // The note is reserved above 32 MB: the allocator then maps it by itself and gives it
+    // back whole, where freeing a smaller mapped block would have it keep every later block
+    // up to that size (the untouched part of the reservation takes no memory).
+    std::vector<QNCObject*> order;
+    order.reserve(std::max(m_nodes.size(), (size_t(32) << 20) / sizeof(QNCObject*) + 1));
+    {
+        std::vector<int> path;  // the nodes whose left subtree the in-order walk is in
+        std::vector<int> row;
+        for (int root : m_roots) {
+            row.clear();
+            for (int t = root; t >= 0 || !path.empty();) {
+                if (t >= 0) {
+                    path.push_back(t);
+                    t = m_nodes[t].left;
+                    continue;
+                }
+                const int h = path.back();
+                path.pop_back();
+                t = m_nodes[h].right;
+                row.push_back(h);
             }
-            const int h = path.back();
-            path.pop_back();
-            t = m_nodes[h].right;
-            row.push_back(h);
-        }
-        for (size_t k = 0; k < std::min(kAhead, row.size()); ++k)
-            __builtin_prefetch(m_nodes[row[k]].pObject, 1);
-        int64_t nPosition = 0;
-        for (size_t k = 0; k < row.size(); ++k) {
-            if (k + kAhead < row.size())
-                __builtin_prefetch(m_nodes[row[k + kAhead]].pObject, 1);
-            const Node& n = m_nodes[row[k]];
-            nPosition += n.step;
-            n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
-            if (Added(row[k]))
-                doc.NodeListInsert(cursor, n.pObject);
-            else
-                ++cursor;
+            for (size_t k = 0; k < std::min(kAhead, row.size()); ++k)
+                __builtin_prefetch(m_nodes[row[k]].pObject, 1);
+            int64_t nPosition = 0;
+            for (size_t k = 0; k < row.size(); ++k) {
+                if (k + kAhead < row.size())
+                    __builtin_prefetch(m_nodes[row[k + kAhead]].pObject, 1);
+                const Node& n = m_nodes[row[k]];
+                nPosition += n.step;
+                n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
+                order.push_back(Added(row[k]) ? n.pObject : nullptr);
+            }
         }
     }
+    *this = QN_LevelRows();
+    // The nodes already in the list keep their order; every added node goes in before the
+    // first old node that follows it in row order.
+    auto cursor = doc.m_lstNodes.begin();
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size() && order[k + kAhead])
+            __builtin_prefetch(order[k + kAhead], 1);
+        if (order[k])
+            doc.NodeListInsert(cursor, order[k]);
+        else
+            ++cursor;
+    }
+    std::vector<QNCObject*>().swap(order);
     doc.RebuildLevelIndex();
 }

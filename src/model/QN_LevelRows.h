@@ -30,9 +30,8 @@ public:
     // is made at once for nToAdd nodes to be added.
     bool Build(const CQuarnelDoc& doc, size_t nToAdd = 0);
 
-    int Add(QNCObject* pNode) { return Add(pNode, pNode->GetWidth()); }  // a handle for a node not yet in a row
-    // The same for a node whose width the caller knows, without reading the node.
-    int Add(QNCObject* pNode, int32_t nWidth);
+    // A handle for a bend node (no width) not yet in a row; the node is not read.
+    int AddBendNode(QNCObject* pNode);
     // The handle of a node of the node list at Build; -1 for another node.
     int HandleOf(const QNCObject* pNode) const;
     // Places the node of the handle on the level at the position asked for, as InsertNode
@@ -44,24 +43,24 @@ public:
     void AddLevels(int32_t nLevels);
 
     // Writes every node's position and puts the nodes added since Build into the node list
-    // in row order; the level index is rebuilt.
-    void WriteBack(CQuarnelDoc& doc) const;
+    // in row order; the level index is rebuilt. The rows are emptied (their memory freed
+    // before the node list grows).
+    void WriteBack(CQuarnelDoc& doc);
 
 private:
-    // 48 bytes a node, the fields a descent reads first. Steps and gaps are differences of
-    // positions, which are 32-bit; sums of steps are kept in 64 bits.
-    struct alignas(16) Node
+    // 40 bytes a node, the fields a descent reads first. Steps and gaps are differences of
+    // positions, which are 32-bit; sums of steps are kept in 64 bits. A node's priority is the
+    // sequence's at its handle, its width in m_oldWidths (an added node has none).
+    struct Node
     {
         int64_t sum;  // the steps of the subtree
         int32_t step;
         int32_t gap;
         int32_t maxGap;  // the largest gap of the subtree
         int left = -1, right = -1, parent = -1;
-        uint32_t priority;
-        int32_t width;
         QNCObject* pObject;
     };
-    static_assert(sizeof(Node) == 48);
+    static_assert(sizeof(Node) == 40);
 
     // Whether the node of the handle was added after Build (the node list's own nodes come
     // first).
@@ -77,6 +76,9 @@ private:
     int Leftmost(int t) const;
     int Rightmost(int t) const;
     void Repull(int t);
+    int Add(QNCObject* pNode);
+    static uint32_t Priority(int h) { return QN_TreapPriorities::At(static_cast<uint64_t>(h)); }
+    int32_t Width(int h) const { return static_cast<size_t>(h) < m_oldWidths.size() ? m_oldWidths[h] : 0; }
     int64_t Sum(int t) const { return t < 0 ? 0 : m_nodes[t].sum; }
     int32_t MaxGap(int t) const { return t < 0 ? 0 : m_nodes[t].maxGap; }
 
@@ -84,5 +86,5 @@ private:
     int m_nOld = 0;  // the nodes of the node list at Build
     std::vector<int> m_roots;  // per level, -1 when empty
     std::unordered_map<const QNCObject*, int> m_handles;
-    QN_TreapPriorities m_priorities;
+    std::vector<int32_t> m_oldWidths;  // the widths of the node list's nodes, by handle
 };

@@ -11,33 +11,45 @@
 class QN_TreapPriorities
 {
 public:
-    uint32_t Next()
+    uint32_t Next() { return Mix(m_nState += kStep); }
+    // The priority Next gives at its call k (from 0), for a treap whose nodes keep none.
+    static uint32_t At(uint64_t k) { return Mix(kSeed + (k + 1) * kStep); }
+
+private:
+    static constexpr uint64_t kSeed = 0x2545F4914F6CDD1Dull;
+    static constexpr uint64_t kStep = 0x9E3779B97F4A7C15ull;
+    static uint32_t Mix(uint64_t z)
     {
-        uint64_t z = (m_nState += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return static_cast<uint32_t>(z >> 32);
     }
-
-private:
-    uint64_t m_nState = 0x2545F4914F6CDD1Dull;
+    uint64_t m_nState = kSeed;
 };
 
 // Joins the treaps a and b, every node of a before every node of b, and returns the root of the
-// join; pull(t) is called for every node whose children changed, children first.
-template <class Node, class Pull>
-int QN_TreapMerge(std::vector<Node>& nodes, int a, int b, Pull&& pull)
+// join; pull(t) is called for every node whose children changed, children first; priority(t)
+// gives a node's priority.
+template <class Node, class Pull, class Priority>
+int QN_TreapMerge(std::vector<Node>& nodes, int a, int b, Pull&& pull, Priority&& priority)
 {
     if (a < 0)
         return b;
     if (b < 0)
         return a;
-    if (nodes[a].priority > nodes[b].priority) {
-        nodes[a].right = QN_TreapMerge(nodes, nodes[a].right, b, pull);
+    if (priority(a) > priority(b)) {
+        nodes[a].right = QN_TreapMerge(nodes, nodes[a].right, b, pull, priority);
         pull(a);
         return a;
     }
-    nodes[b].left = QN_TreapMerge(nodes, a, nodes[b].left, pull);
+    nodes[b].left = QN_TreapMerge(nodes, a, nodes[b].left, pull, priority);
     pull(b);
     return b;
+}
+
+// The same for nodes that keep their priority.
+template <class Node, class Pull>
+int QN_TreapMerge(std::vector<Node>& nodes, int a, int b, Pull&& pull)
+{
+    return QN_TreapMerge(nodes, a, b, pull, [&nodes](int t) { return nodes[t].priority; });
 }

@@ -1,9 +1,11 @@
 // The small structures the document keeps for speed: the element map (open addressing with
-// backward-shift deletion) against a standard map, and the labelled order list under
-// insertions that exhaust the room between neighbours again and again.
+// marks for erased entries, the ids read from the elements) against a standard map, and the
+// labelled order list under insertions that exhaust the room between neighbours again and again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <random>
 #include <unordered_map>
@@ -14,90 +16,194 @@
 #include "model/QN_OrderList.h"
 #include "model/QN_RefArray.h"
 
+namespace {
+
+// Elements for the map, with ids given one after the other as the program gives them.
+struct MapElement : QN_ElementId
+{
+};
+
+// The map's value of element k with a tag.
+QN_ElementMap::Value Value(std::deque<MapElement>& elements, size_t k, unsigned nTag)
+{
+    return QN_ElementMap::Pack(&elements[k], nTag);
+}
+
+}  // namespace
+
 TEST(ElementMap, RandomInsertsAndErasesAgreeWithAStandardMap)
 {
     std::mt19937_64 random(7);
-    // The map never looks at the elements: distinct addresses stand for them.
-    auto element = [](uint64_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x10000 + 16 * k)); };
+    std::deque<MapElement> elements(5000);
     for (int round = 0; round < 20; ++round) {
         QN_ElementMap map;
-        std::unordered_map<uint64_t, CObject*> expected;
-        // Few distinct ids so that probe runs collide, are erased from the middle and wrap.
-        const uint64_t nIds = round % 2 ? 40 : 5000;
+        std::unordered_map<uint64_t, QN_ElementMap::Value> expected;
+        // Few distinct elements so that probe runs collide, are erased from the middle and wrap.
+        const size_t nElements = round % 2 ? 40 : 5000;
         // Half the rounds on an array reserved to a size that is no power of two, which then
         // also grows from there.
         if (round % 4 >= 2)
-            map.Reserve(nIds / 3 + 1);
+            map.Reserve(nElements / 3 + 1);
         for (int step = 0; step < 20000; ++step) {
-            const uint64_t id = 1 + random() % nIds;
+            const size_t k = random() % nElements;
+            const uint64_t id = elements[k].GetElementId();
             if (random() % 3 == 0) {
-                map.Erase(id);
+                map.Erase(&elements[k]);
                 expected.erase(id);
             } else {
-                CObject* p = element(random() % 64);
-                map.Insert(id, p);
-                expected[id] = p;
+                // Entering an element again gives it the new tag.
+                const QN_ElementMap::Value v = Value(elements, k, static_cast<unsigned>(random() % 8));
+                map.Insert(v);
+                expected[id] = v;
             }
             if (step % 97 == 0)
-                for (uint64_t k = 1; k <= nIds; k += 1 + nIds / 50) {
-                    auto it = expected.find(k);
-                    ASSERT_EQ(map.Find(k), it == expected.end() ? nullptr : it->second) << "round " << round;
+                for (size_t j = 0; j < nElements; j += 1 + nElements / 50) {
+                    auto it = expected.find(elements[j].GetElementId());
+                    ASSERT_EQ(map.Find(elements[j].GetElementId()), it == expected.end() ? 0 : it->second)
+                        << "round " << round;
                 }
         }
         ASSERT_EQ(map.Size(), expected.size());
-        for (const auto& [id, p] : expected)
-            ASSERT_EQ(map.Find(id), p);
-        EXPECT_EQ(map.Find(0), nullptr);
+        for (const auto& [id, v] : expected)
+            ASSERT_EQ(map.Find(id), v);
+        EXPECT_EQ(map.Find(0), 0u);
     }
+}
+
+TEST(ElementMap, ErasingFromFullRunsThatWrapKeepsEveryOtherEntry)
+{
+    // Small arrays filled to the brim from ids that share runs of 8: the probe runs collide and
+    // run past the array's end to its start. Half the entries go, the array is filled again
+    // (over the marks the erasures left), and then emptied: every other entry stays found, and
+    // the array keeps its size.
+    std::mt19937_64 random(11);
+    std::deque<MapElement> elements(64);
+    for (int trial = 0; trial < 2000; ++trial) {
+        QN_ElementMap map;
+        const size_t nReserved = static_cast<size_t>(3 + trial % 10);
+        map.Reserve(nReserved);
+        const size_t nCapacity = map.Capacity();
+        ASSERT_EQ(nCapacity, nReserved + nReserved / 3 + 1);
+        const size_t nFill = nCapacity - std::max<size_t>(nCapacity / 8, 1);
+        std::vector<size_t> in;
+        auto check = [&] {
+            ASSERT_EQ(map.Size(), in.size());
+            for (size_t k = 0; k < elements.size(); ++k) {
+                const bool bIn = std::find(in.begin(), in.end(), k) != in.end();
+                ASSERT_EQ(map.Find(elements[k].GetElementId()), bIn ? Value(elements, k, 1) : 0) << "trial " << trial;
+            }
+        };
+        auto fill = [&] {
+            while (in.size() < nFill) {
+                const size_t k = random() % elements.size();
+                if (std::find(in.begin(), in.end(), k) == in.end()) {
+                    map.Insert(Value(elements, k, 1));
+                    in.push_back(k);
+                }
+            }
+        };
+        fill();
+        for (const size_t nLeft : {nFill / 2, size_t(0)}) {
+            std::shuffle(in.begin(), in.end(), random);
+            while (in.size() > nLeft) {
+                map.Erase(&elements[in.back()]);
+                in.pop_back();
+                check();
+            }
+            if (nLeft > 0) {
+                fill();
+                check();
+            }
+        }
+        EXPECT_EQ(map.Capacity(), nCapacity);
+    }
+}
+
+TEST(ElementMap, ChurnAtOneSizeTakesTheErasedSlotsAgain)
+{
+    // An element out, another in, many times over: the marks of the erased entries are taken
+    // again or cleared by rebuilding the array at its size, which never doubles.
+    std::mt19937_64 random(5);
+    std::deque<MapElement> elements(3000);
+    QN_ElementMap map;
+    map.Reserve(1000);
+    const size_t nCapacity = map.Capacity();
+    std::vector<size_t> in, out;
+    for (size_t k = 0; k < elements.size(); ++k)
+        (k % 3 == 0 ? in : out).push_back(k);
+    for (const size_t k : in)
+        map.Insert(Value(elements, k, 0));
+    for (int step = 0; step < 200000; ++step) {
+        std::swap(in[random() % in.size()], in.back());
+        std::swap(out[random() % out.size()], out.back());
+        map.Erase(&elements[in.back()]);
+        map.Insert(Value(elements, out.back(), 0));
+        std::swap(in.back(), out.back());
+    }
+    EXPECT_EQ(map.Capacity(), nCapacity);
+    ASSERT_EQ(map.Size(), in.size());
+    for (const size_t k : in)
+        ASSERT_EQ(map.Find(elements[k].GetElementId()), Value(elements, k, 0));
+    for (const size_t k : out)
+        ASSERT_EQ(map.Find(elements[k].GetElementId()), 0u);
 }
 
 TEST(ElementMap, BatchInsertsAgreeWithSingleOnes)
 {
     std::mt19937_64 random(3);
-    auto element = [](uint64_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x10000 + 16 * k)); };
-    // Batches into an empty map, onto entries already there (some ids again, with another
-    // element), and large enough to need several sorting passes and growth.
+    std::deque<MapElement> elements(200000);
+    // Batches into an empty map, onto entries already there (some elements again, with another
+    // tag), and large enough to need several sorting passes and growth.
     for (const size_t nBatch : {size_t(1), size_t(300), size_t(5000), size_t(70000)}) {
         QN_ElementMap map;
-        std::unordered_map<uint64_t, CObject*> expected;
+        std::unordered_map<uint64_t, QN_ElementMap::Value> expected;
         for (int i = 0; i < 1000; ++i) {
-            const uint64_t id = 1 + random() % 200000;
-            map.Insert(id, element(i));
-            expected[id] = element(i);
+            const QN_ElementMap::Value v = Value(elements, random() % elements.size(), 0);
+            map.Insert(v);
+            expected[QN_ElementMap::ElementOf(v)->GetElementId()] = v;
         }
         for (int round = 0; round < 3; ++round) {
-            std::vector<QN_ElementMap::Entry> batch;
-            for (size_t i = 0; i < nBatch; ++i) {
-                const uint64_t id = 1 + random() % 200000;
-                batch.push_back({id, element(random() % 64)});
-            }
-            // Equal ids within a batch: the later entry is the one that stays.
-            std::unordered_map<uint64_t, CObject*> last;
-            for (const auto& e : batch)
-                last[e.id] = e.p;
-            for (const auto& [id, p] : last)
-                expected[id] = p;
+            std::vector<QN_ElementMap::Value> batch;
+            for (size_t i = 0; i < nBatch; ++i)
+                batch.push_back(Value(elements, random() % elements.size(), static_cast<unsigned>(random() % 8)));
+            // An element twice within a batch: the later tag is the one that stays.
+            for (const QN_ElementMap::Value v : batch)
+                expected[QN_ElementMap::ElementOf(v)->GetElementId()] = v;
             map.InsertMany(batch);
             ASSERT_EQ(map.Size(), expected.size()) << nBatch;
-            for (const auto& [id, p] : expected)
-                ASSERT_EQ(map.Find(id), p) << nBatch;
+            for (const auto& [id, v] : expected)
+                ASSERT_EQ(map.Find(id), v) << nBatch;
         }
     }
+}
+
+TEST(ElementMap, ASmallReservedMapNeverFillsUp)
+{
+    // Reserved for 3, the array has 5 slots: a fifth entry must grow it, or the search for an
+    // element not in the map (and its erasure) would run round the full array for ever.
+    std::deque<MapElement> elements(6);
+    QN_ElementMap map;
+    map.Reserve(3);
+    for (size_t k = 0; k < 5; ++k)
+        map.Insert(Value(elements, k, 0));
+    EXPECT_EQ(map.Find(elements[5].GetElementId()), 0u);
+    map.Erase(&elements[5]);
+    EXPECT_EQ(map.Size(), 5u);
 }
 
 TEST(ElementMap, AReservedMapTakesMoreEntriesBeforeItGrows)
 {
     // After a batch has filled what was reserved for it, the next few insertions (an edit
     // after Generate) must not rebuild the whole array.
-    auto element = [](uint64_t k) { return reinterpret_cast<CObject*>(static_cast<uintptr_t>(0x10000 + 16 * k)); };
+    std::deque<MapElement> elements(33000);
     QN_ElementMap map;
     map.Reserve(30000);
     const size_t nCapacity = map.Capacity();
-    for (uint64_t id = 1; id <= 30000 + 3000; ++id)
-        map.Insert(id, element(id % 64));
+    for (size_t k = 0; k < elements.size(); ++k)
+        map.Insert(Value(elements, k, 0));
     EXPECT_EQ(map.Capacity(), nCapacity);
-    for (uint64_t id = 1; id <= 33000; id += 997)
-        ASSERT_EQ(map.Find(id), element(id % 64));
+    for (size_t k = 0; k < elements.size(); k += 997)
+        ASSERT_EQ(map.Find(elements[k].GetElementId()), Value(elements, k, 0));
 }
 
 TEST(RefArray, RandomEditsAgreeWithAStandardVector)
