@@ -69,25 +69,25 @@ bool IsBendNode(const QNCObject* p)
     return DynamicDowncast<QNCDummy>(p) != nullptr;
 }
 
-// The element part of an object the reader created, from its class.
-const QN_ElementId* ElementOf(CObject* p, const CRuntimeClass* pClass)
+// An object the reader created as the element map holds it, from its class.
+QN_ElementMap::Value MapValueOf(CObject* p, const CRuntimeClass* pClass)
 {
     if (pClass == RUNTIME_CLASS(QNCDummy) || pClass == RUNTIME_CLASS(QNCStratum) ||
         pClass == RUNTIME_CLASS(QNCComposite) || pClass == RUNTIME_CLASS(QNCObject))
-        return static_cast<QNCObject*>(p);
+        return CQuarnelDoc::MapValue(static_cast<QNCObject*>(p));
     if (pClass == RUNTIME_CLASS(QNCSubRelation))
-        return static_cast<QNCSubRelation*>(p);
+        return CQuarnelDoc::MapValue(static_cast<QNCSubRelation*>(p));
     if (pClass == RUNTIME_CLASS(QNCRelation))
-        return static_cast<QNCRelation*>(p);
+        return CQuarnelDoc::MapValue(static_cast<QNCRelation*>(p));
     if (pClass == RUNTIME_CLASS(QNCConRelation))
-        return static_cast<QNCConRelation*>(p);
+        return CQuarnelDoc::MapValue(static_cast<QNCConRelation*>(p));
     if (auto* n = DynamicDowncast<QNCObject>(p))
-        return n;
+        return CQuarnelDoc::MapValue(n);
     if (auto* r = DynamicDowncast<QNCRelation>(p))
-        return r;
+        return CQuarnelDoc::MapValue(r);
     if (auto* sub = DynamicDowncast<QNCSubRelation>(p))
-        return sub;
-    return DynamicDowncast<QNCConRelation>(p);
+        return CQuarnelDoc::MapValue(sub);
+    return CQuarnelDoc::MapValue(DynamicDowncast<QNCConRelation>(p));
 }
 
 // The elements of a file, read but not yet in the document.
@@ -691,7 +691,7 @@ void CQuarnelDoc::Serialize(CArchive& ar)
         m_mapElements.Clear();
         m_mapElements.Reserve(ar.GetCreatedCount());
         ar.ForEachCreated([&](CObject* p, const CRuntimeClass* pClass) {
-            m_mapElements.Insert(ElementOf(p, pClass)->GetElementId(), p);
+            m_mapElements.Insert(MapValueOf(p, pClass));
         });
     } catch (...) {
         m_bDeferElementMap = false;
