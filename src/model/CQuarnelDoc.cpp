@@ -22,15 +22,20 @@ CQuarnelDoc::~CQuarnelDoc()
 
 void CQuarnelDoc::DeleteContents()
 {
-    for (QNCObject* p : m_lstNodes)
+    // An element leaves its intrusive list before it is freed: the list's links are in it.
+    while (!m_lstNodes.empty()) {
+        QNCObject* p = m_lstNodes.front();
+        m_lstNodes.pop_front();
         delete p;
-    m_lstNodes.clear();
+    }
     for (QNCRelation* p : m_lstRelations)
         delete p;
     m_lstRelations.clear();
-    for (QNCSubRelation* p : m_lstSubRelations)
+    while (!m_lstSubRelations.empty()) {
+        QNCSubRelation* p = m_lstSubRelations.front();
+        m_lstSubRelations.pop_front();
         delete p;
-    m_lstSubRelations.clear();
+    }
     for (QNCConRelation* p : m_lstConGroups)
         delete p;
     m_lstConGroups.clear();
@@ -90,14 +95,10 @@ void CQuarnelDoc::AfterRead()
     // already; one that did not gets positions and the element map rebuilt here.
     const size_t total = m_lstNodes.size() + m_lstRelations.size() + m_lstSubRelations.size() + m_lstConGroups.size();
     if (m_mapElements.Size() != total) {
-        for (auto it = m_lstNodes.begin(); it != m_lstNodes.end(); ++it)
-            (*it)->m_posNode = it;
         for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it)
             (*it)->m_posRelation = it;
-        for (auto it = m_lstSubRelations.begin(); it != m_lstSubRelations.end(); ++it) {
-            (*it)->m_posSubRelation = it;
-            (*it)->m_nListSeq = m_nNextSubRelationSeq++;
-        }
+        for (QNCSubRelation* p : m_lstSubRelations)
+            p->m_nListSeq = m_nNextSubRelationSeq++;
         for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it)
             (*it)->m_posGroup = it;
         RegisterAllElements();
@@ -140,20 +141,13 @@ QN_Extent CQuarnelDoc::ComputeNeededExtent() const
 {
     const QN_AppDefaults& defaults = QN_Defaults();
     QN_Extent e{defaults.m_nDefaultPositions, defaults.m_nDefaultLevels};
-    // Each level's last node is two trips to memory (its list entry, then the node); asking for
-    // the entries and nodes of the levels a few steps ahead lets those trips overlap.
+    // Each level's last node is a trip to memory (the node holds its list links); asking for
+    // the nodes of the levels a few steps ahead lets those trips overlap.
     const int32_t nLevels = static_cast<int32_t>(m_aLevelIndex.size());
-    auto entryOf = [&](int32_t level) -> const void* {
-        const QN_LevelRange& r = m_aLevelIndex[level];
-        return r.IsEmpty() ? nullptr : &**r.last;
-    };
     for (int32_t level = 0; level < nLevels; ++level) {
-        if (level + 16 < nLevels)
-            if (const void* entry = entryOf(level + 16))
-                __builtin_prefetch(entry);
         if (level + 8 < nLevels)
-            if (const void* entry = entryOf(level + 8))
-                __builtin_prefetch(*static_cast<QNCObject* const*>(entry));
+            if (const QN_LevelRange& ahead = m_aLevelIndex[level + 8]; !ahead.IsEmpty())
+                __builtin_prefetch(**ahead.last);
         const QN_LevelRange& range = m_aLevelIndex[level];
         if (range.IsEmpty())
             continue;
@@ -238,9 +232,7 @@ QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pN
 {
     // The gap is noted first: out of memory, the node is then in the diagram whole or not at all.
     NoteNodeInOrOut(pNode);
-    QNNodePos pos = InsertWhole(m_lstNodes, before, pNode, [&] { RegisterElement(pNode, pNode); });
-    pNode->m_posNode = pos;
-    return pos;
+    return InsertWhole(m_lstNodes, before, pNode, [&] { RegisterElement(pNode, pNode); });
 }
 
 void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
@@ -248,7 +240,6 @@ void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
     if (!pNode->m_posNode)
         return;
     m_lstNodes.erase(*pNode->m_posNode);
-    pNode->m_posNode.reset();
     UnregisterElement(pNode);
     NoteNodeInOrOut(pNode);
 }
@@ -278,8 +269,7 @@ void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
 void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
 {
     pSub->m_nListSeq = m_nNextSubRelationSeq++;
-    pSub->m_posSubRelation =
-        InsertWhole(m_lstSubRelations, m_lstSubRelations.end(), pSub, [&] { RegisterElement(pSub, pSub); });
+    InsertWhole(m_lstSubRelations, m_lstSubRelations.end(), pSub, [&] { RegisterElement(pSub, pSub); });
     // At the tail of the list: a gap that keeps its segments takes it as its last.
     NoteSegmentAdded(pSub);
 }
@@ -289,7 +279,6 @@ QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
     if (!pSub->m_posSubRelation)
         return nullptr;
     auto next = m_lstSubRelations.erase(*pSub->m_posSubRelation);
-    pSub->m_posSubRelation.reset();
     UnregisterElement(pSub);
     // The gap it leaves was marked by what took it off its nodes first (its ends may be gone).
     return next == m_lstSubRelations.end() ? nullptr : *next;
@@ -299,7 +288,6 @@ void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* p
 {
     auto before = pNext && pNext->m_posSubRelation ? *pNext->m_posSubRelation : m_lstSubRelations.end();
     auto pos = InsertWhole(m_lstSubRelations, before, pSub, [&] { RegisterElement(pSub, pSub); });
-    pSub->m_posSubRelation = pos;
     // The sequence numbers follow the list order. The former number fits between the
     // neighbours when the list is as it was when the sub-relation left it; otherwise the
     // list is numbered afresh.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "model/Elements.h"
 
@@ -120,26 +123,89 @@ TEST(Elements, SubRelationEndPointsAndClassRecords)
     EXPECT_NE(s.GetElementId(), d.GetElementId());
 }
 
-TEST(Elements, ListPositionIsNoneOutsideTheListAndTheEntryInside)
+namespace {
+
+// The list's elements in order, read forwards and checked against a backward read and size().
+std::vector<int32_t> Order(const QNNodeList& list)
 {
-    QNNodeList list;
-    QNCDummy d(2, 5);
-    EXPECT_FALSE(d.m_posNode.has_value());
-    EXPECT_FALSE(static_cast<bool>(d.m_posNode));
-    // The first entry of a list and its end are positions like any other.
-    d.m_posNode = list.insert(list.end(), &d);
-    ASSERT_TRUE(d.m_posNode);
-    EXPECT_EQ(*d.m_posNode, list.begin());
-    EXPECT_EQ(**d.m_posNode, &d);
-    const std::optional<QNNodePos> copy = d.m_posNode;
-    ASSERT_TRUE(copy.has_value());
-    EXPECT_EQ(*copy, list.begin());
-    d.m_posNode = list.end();
-    EXPECT_TRUE(d.m_posNode.has_value());
-    d.m_posNode.reset();
-    EXPECT_FALSE(d.m_posNode);
-    EXPECT_FALSE(static_cast<std::optional<QNNodePos>>(d.m_posNode).has_value());
-    EXPECT_THROW(d.m_posNode.value(), std::bad_optional_access);
-    d.m_posNode = std::nullopt;
-    EXPECT_FALSE(d.m_posNode.has_value());
+    std::vector<int32_t> forward, backward;
+    for (QNCObject* p : list)
+        forward.push_back(p->m_nPosition);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        backward.insert(backward.begin(), (*it)->m_nPosition);
+    EXPECT_EQ(forward, backward);
+    EXPECT_EQ(forward.size(), list.size());
+    EXPECT_EQ(list.empty(), forward.empty());
+    return forward;
+}
+
+}  // namespace
+
+TEST(Elements, IntrusiveListKeepsOrderSizeAndEachElementsPosition)
+{
+    std::vector<std::unique_ptr<QNCDummy>> d;
+    for (int32_t i = 0; i < 5; ++i)
+        d.push_back(std::make_unique<QNCDummy>(0, i));
+    QNNodeList list, other;
+    const QNCDummy& d0 = *d[0];
+    EXPECT_FALSE(d0.m_posNode.has_value());
+    EXPECT_FALSE(static_cast<bool>(d0.m_posNode));
+    EXPECT_EQ(*d0.m_posNode, QNNodePos());
+    EXPECT_FALSE(static_cast<std::optional<QNNodePos>>(d0.m_posNode).has_value());
+    EXPECT_THROW(d0.m_posNode.value(), std::bad_optional_access);
+    EXPECT_EQ(Order(list), std::vector<int32_t>{});
+
+    list.push_back(d[1].get());
+    list.push_front(d[0].get());
+    const QNNodePos at3 = list.insert(list.end(), d[3].get());
+    list.insert(at3, d[2].get());
+    list.push_back(d[4].get());
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(list.front(), d[0].get());
+    EXPECT_EQ(list.back(), d[4].get());
+    // Each element's position is its own entry, the first and the last like the others.
+    for (const auto& p : d) {
+        ASSERT_TRUE(p->m_posNode);
+        EXPECT_EQ(**p->m_posNode, p.get());
+    }
+    EXPECT_EQ(*d0.m_posNode, list.begin());
+    EXPECT_EQ(std::next(*d[4]->m_posNode), list.end());
+    EXPECT_EQ(static_cast<std::optional<QNNodePos>>(d[2]->m_posNode), std::prev(at3));
+
+    // Erase answers the entry that followed; the element is then in no list.
+    EXPECT_EQ(list.erase(*d[2]->m_posNode), at3);
+    EXPECT_FALSE(d[2]->m_posNode);
+    list.pop_front();
+    list.pop_back();
+    EXPECT_FALSE(d[0]->m_posNode || d[4]->m_posNode);
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{1, 3}));
+
+    // Splicing one element within a list, onto itself and beside itself, and from another.
+    list.splice(list.begin(), list, at3);
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{3, 1}));
+    list.splice(at3, list, at3);
+    list.splice(std::next(at3), list, at3);
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{3, 1}));
+    other.push_back(d[0].get());
+    other.push_back(d[2].get());
+    list.splice(std::next(list.begin()), other, other.begin());
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{3, 0, 1}));
+    EXPECT_EQ(Order(other), (std::vector<int32_t>{2}));
+    other.push_front(d[4].get());
+    // A whole list moves in order and leaves the other empty.
+    list.splice(*d[0]->m_posNode, other);
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{3, 4, 2, 0, 1}));
+    EXPECT_EQ(Order(other), std::vector<int32_t>{});
+    list.splice(list.end(), other);
+    EXPECT_EQ(list.size(), 5u);
+
+    // A copy of an element is in no list; clearing takes every element out.
+    const QNCDummy copy(*d[3]);
+    EXPECT_FALSE(copy.m_posNode);
+    list.clear();
+    EXPECT_EQ(Order(list), std::vector<int32_t>{});
+    for (const auto& p : d)
+        EXPECT_FALSE(p->m_posNode);
+    other.push_back(d[1].get());
+    EXPECT_EQ(Order(other), std::vector<int32_t>{1});
 }
