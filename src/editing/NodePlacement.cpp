@@ -109,11 +109,11 @@ bool CQuarnelDoc::InsertNodeFrom(QNCObject* pNode, QNNodeList* pParked)
             return NodeListInsert(before, pNode);
         QNNodePos pos = pParked->begin();
         m_lstNodes.splice(before, *pParked, pos);
+        pNode->m_posNode = pos;
         return pos;
     };
     const int32_t L = pNode->m_nLevel;
-    // A parked node is linked into the parked list, which is not the diagram.
-    if (L < 0 || L >= m_nLevels || (!pParked && pNode->m_posNode))
+    if (L < 0 || L >= m_nLevels || pNode->m_posNode)
         return false;
     QN_LevelRange& range = m_aLevelIndex[L];
     // No node is placed beyond the bounds of positions (a refusal without a message).
@@ -341,6 +341,7 @@ bool CQuarnelDoc::MoveNode(QNCObject* pNode, int32_t nLevel, int32_t nPosition)
         return true;
     // Refused: the node stays out of the diagram, as after RemoveNode.
     m_lstNodes.splice(m_lstNodes.end(), parked);
+    pNode->m_posNode = std::prev(m_lstNodes.end());
     NodeListRemove(pNode);
     return false;
 }
@@ -366,6 +367,7 @@ void CQuarnelDoc::RemoveNodeInto(QNCObject* pNode, QNNodeList* pParked)
     }
     if (pParked) {
         pParked->splice(pParked->end(), m_lstNodes, pos);
+        pNode->m_posNode.reset();
     } else {
         NodeListRemove(pNode);
     }

@@ -22,15 +22,13 @@ CQuarnelDoc::~CQuarnelDoc()
 
 void CQuarnelDoc::DeleteContents()
 {
-    // An element leaves its intrusive list before it is freed: the list's links are in it.
-    while (!m_lstNodes.empty()) {
-        QNCObject* p = m_lstNodes.front();
-        m_lstNodes.pop_front();
+    for (QNCObject* p : m_lstNodes)
         delete p;
-    }
+    m_lstNodes.clear();
     for (QNCRelation* p : m_lstRelations)
         delete p;
     m_lstRelations.clear();
+    // A segment leaves its intrusive list before it is freed: the list's links are in it.
     while (!m_lstSubRelations.empty()) {
         QNCSubRelation* p = m_lstSubRelations.front();
         m_lstSubRelations.pop_front();
@@ -95,6 +93,8 @@ void CQuarnelDoc::AfterRead()
     // already; one that did not gets positions and the element map rebuilt here.
     const size_t total = m_lstNodes.size() + m_lstRelations.size() + m_lstSubRelations.size() + m_lstConGroups.size();
     if (m_mapElements.Size() != total) {
+        for (auto it = m_lstNodes.begin(); it != m_lstNodes.end(); ++it)
+            (*it)->m_posNode = it;
         for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it)
             (*it)->m_posRelation = it;
         for (QNCSubRelation* p : m_lstSubRelations)
@@ -141,13 +141,20 @@ QN_Extent CQuarnelDoc::ComputeNeededExtent() const
 {
     const QN_AppDefaults& defaults = QN_Defaults();
     QN_Extent e{defaults.m_nDefaultPositions, defaults.m_nDefaultLevels};
-    // Each level's last node is a trip to memory (the node holds its list links); asking for
-    // the nodes of the levels a few steps ahead lets those trips overlap.
+    // Each level's last node is two trips to memory (its list entry, then the node); asking for
+    // the entries and nodes of the levels a few steps ahead lets those trips overlap.
     const int32_t nLevels = static_cast<int32_t>(m_aLevelIndex.size());
+    auto entryOf = [&](int32_t level) -> const void* {
+        const QN_LevelRange& r = m_aLevelIndex[level];
+        return r.IsEmpty() ? nullptr : &**r.last;
+    };
     for (int32_t level = 0; level < nLevels; ++level) {
+        if (level + 16 < nLevels)
+            if (const void* entry = entryOf(level + 16))
+                __builtin_prefetch(entry);
         if (level + 8 < nLevels)
-            if (const QN_LevelRange& ahead = m_aLevelIndex[level + 8]; !ahead.IsEmpty())
-                __builtin_prefetch(**ahead.last);
+            if (const void* entry = entryOf(level + 8))
+                __builtin_prefetch(*static_cast<QNCObject* const*>(entry));
         const QN_LevelRange& range = m_aLevelIndex[level];
         if (range.IsEmpty())
             continue;
@@ -232,7 +239,9 @@ QNNodePos CQuarnelDoc::NodeListInsert(QNNodeList::iterator before, QNCObject* pN
 {
     // The gap is noted first: out of memory, the node is then in the diagram whole or not at all.
     NoteNodeInOrOut(pNode);
-    return InsertWhole(m_lstNodes, before, pNode, [&] { RegisterElement(pNode, pNode); });
+    QNNodePos pos = InsertWhole(m_lstNodes, before, pNode, [&] { RegisterElement(pNode, pNode); });
+    pNode->m_posNode = pos;
+    return pos;
 }
 
 void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
@@ -240,6 +249,7 @@ void CQuarnelDoc::NodeListRemove(QNCObject* pNode)
     if (!pNode->m_posNode)
         return;
     m_lstNodes.erase(*pNode->m_posNode);
+    pNode->m_posNode.reset();
     UnregisterElement(pNode);
     NoteNodeInOrOut(pNode);
 }

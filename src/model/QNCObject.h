@@ -17,23 +17,61 @@ class QNCSubRelation;
 class QNCConRelation;
 class QNCStratum;
 
-// The node and segment lists are intrusive: an element carries its links (its position).
-struct QN_NodeHook
-{
-    QN_ListLinks<QNCObject, QN_NodeHook> m_posNode;
-};
+// The node list holds an entry per node, from the element pool; the entries lie in list order,
+// so a full walk of the list streams through them. The segment list is intrusive: a segment
+// carries its links (its position).
+using QNNodeList = std::list<QNCObject*, QN_PoolAllocator<QNCObject*>>;
+using QNNodePos = QNNodeList::iterator;
 struct QN_SubRelationHook
 {
     QN_ListLinks<QNCSubRelation, QN_SubRelationHook> m_posSubRelation;
 };
-using QNNodeList = QN_IntrusiveList<QNCObject, QN_NodeHook>;
-using QNNodePos = QNNodeList::iterator;
 using QNRelationList = std::list<QNCRelation*>;
 using QNRelationPos = QNRelationList::iterator;
 using QNSubRelationList = QN_IntrusiveList<QNCSubRelation, QN_SubRelationHook>;
 using QNSubRelationPos = QNSubRelationList::iterator;
 using QNConGroupList = std::list<QNCConRelation*>;
 using QNConGroupPos = QNConGroupList::iterator;
+
+// An element's entry in its list, or none while the element is outside the list: the
+// interface of std::optional of a list position in the space of the position alone (a list
+// position is never the value-initialized one, which stands for none).
+template <class It>
+class QN_ListPos
+{
+public:
+    QN_ListPos() = default;
+    QN_ListPos(std::nullopt_t) {}
+    QN_ListPos(It it) : m_it(it) {}
+    QN_ListPos& operator=(std::nullopt_t)
+    {
+        m_it = It();
+        return *this;
+    }
+    QN_ListPos& operator=(It it)
+    {
+        m_it = it;
+        return *this;
+    }
+
+    bool has_value() const { return m_it != It(); }
+    explicit operator bool() const { return has_value(); }
+    It& operator*() { return m_it; }
+    const It& operator*() const { return m_it; }
+    It* operator->() { return &m_it; }
+    const It* operator->() const { return &m_it; }
+    const It& value() const
+    {
+        if (!has_value())
+            throw std::bad_optional_access();
+        return m_it;
+    }
+    void reset() { m_it = It(); }
+    operator std::optional<It>() const { return has_value() ? std::optional<It>(m_it) : std::nullopt; }
+
+private:
+    It m_it{};
+};
 
 // Node flags.
 enum : int32_t
@@ -44,7 +82,7 @@ enum : int32_t
     QN_NODE_FLAGS_AT_PLACE = 0x0F, // a node created at a place
 };
 
-class QNCObject : public CObject, public QN_ElementId, public QN_NodeHook
+class QNCObject : public CObject, public QN_ElementId
 {
     DECLARE_SERIAL(QNCObject)
 public:
@@ -62,6 +100,7 @@ public:
     int32_t m_nLevel;
     int32_t m_nPosition;
     int32_t m_nFlags;
+    QN_ListPos<QNNodePos> m_posNode;
     std::vector<uint32_t> m_aScratch;
     float m_fAngle;
 };

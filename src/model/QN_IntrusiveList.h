@@ -3,8 +3,8 @@
 //
 // An element class takes part by deriving from a hook: a standard-layout struct whose one
 // member is a QN_ListLinks, named as the element's list position, e.g.
-//     struct QN_NodeHook { QN_ListLinks<QNCObject, QN_NodeHook> m_posNode; };
-//     class QNCObject : ..., public QN_NodeHook
+//     struct QN_SubRelationHook { QN_ListLinks<QNCSubRelation, QN_SubRelationHook> m_posSubRelation; };
+//     class QNCSubRelation : ..., public QN_SubRelationHook
 // The links are also the element's position: like a std::optional of an iterator, they tell
 // whether the element is in a list, and *links is the element's iterator there. An element is
 // in at most one list of a hook at a time; a copy of an element is in none.

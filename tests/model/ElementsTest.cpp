@@ -123,16 +123,40 @@ TEST(Elements, SubRelationEndPointsAndClassRecords)
     EXPECT_NE(s.GetElementId(), d.GetElementId());
 }
 
+TEST(Elements, ListPositionIsNoneOutsideTheListAndTheEntryInside)
+{
+    QNNodeList list;
+    QNCDummy d(2, 5);
+    EXPECT_FALSE(d.m_posNode.has_value());
+    EXPECT_FALSE(static_cast<bool>(d.m_posNode));
+    // The first entry of a list and its end are positions like any other.
+    d.m_posNode = list.insert(list.end(), &d);
+    ASSERT_TRUE(d.m_posNode);
+    EXPECT_EQ(*d.m_posNode, list.begin());
+    EXPECT_EQ(**d.m_posNode, &d);
+    const std::optional<QNNodePos> copy = d.m_posNode;
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(*copy, list.begin());
+    d.m_posNode = list.end();
+    EXPECT_TRUE(d.m_posNode.has_value());
+    d.m_posNode.reset();
+    EXPECT_FALSE(d.m_posNode);
+    EXPECT_FALSE(static_cast<std::optional<QNNodePos>>(d.m_posNode).has_value());
+    EXPECT_THROW(d.m_posNode.value(), std::bad_optional_access);
+    d.m_posNode = std::nullopt;
+    EXPECT_FALSE(d.m_posNode.has_value());
+}
+
 namespace {
 
 // The list's elements in order, read forwards and checked against a backward read and size().
-std::vector<int32_t> Order(const QNNodeList& list)
+std::vector<int32_t> Order(const QNSubRelationList& list)
 {
     std::vector<int32_t> forward, backward;
-    for (QNCObject* p : list)
-        forward.push_back(p->m_nPosition);
+    for (QNCSubRelation* p : list)
+        forward.push_back(p->m_nTrack);
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        backward.insert(backward.begin(), (*it)->m_nPosition);
+        backward.insert(backward.begin(), (*it)->m_nTrack);
     EXPECT_EQ(forward, backward);
     EXPECT_EQ(forward.size(), list.size());
     EXPECT_EQ(list.empty(), forward.empty());
@@ -143,21 +167,23 @@ std::vector<int32_t> Order(const QNNodeList& list)
 
 TEST(Elements, IntrusiveListKeepsOrderSizeAndEachElementsPosition)
 {
-    std::vector<std::unique_ptr<QNCDummy>> d;
-    for (int32_t i = 0; i < 5; ++i)
-        d.push_back(std::make_unique<QNCDummy>(0, i));
-    QNNodeList list, other;
-    const QNCDummy& d0 = *d[0];
-    EXPECT_FALSE(d0.m_posNode.has_value());
-    EXPECT_FALSE(static_cast<bool>(d0.m_posNode));
-    EXPECT_EQ(*d0.m_posNode, QNNodePos());
-    EXPECT_FALSE(static_cast<std::optional<QNNodePos>>(d0.m_posNode).has_value());
-    EXPECT_THROW(d0.m_posNode.value(), std::bad_optional_access);
+    std::vector<std::unique_ptr<QNCSubRelation>> d;
+    for (int32_t i = 0; i < 5; ++i) {
+        d.push_back(std::make_unique<QNCSubRelation>());
+        d.back()->m_nTrack = i;
+    }
+    QNSubRelationList list, other;
+    const QNCSubRelation& d0 = *d[0];
+    EXPECT_FALSE(d0.m_posSubRelation.has_value());
+    EXPECT_FALSE(static_cast<bool>(d0.m_posSubRelation));
+    EXPECT_EQ(*d0.m_posSubRelation, QNSubRelationPos());
+    EXPECT_FALSE(static_cast<std::optional<QNSubRelationPos>>(d0.m_posSubRelation).has_value());
+    EXPECT_THROW(d0.m_posSubRelation.value(), std::bad_optional_access);
     EXPECT_EQ(Order(list), std::vector<int32_t>{});
 
     list.push_back(d[1].get());
     list.push_front(d[0].get());
-    const QNNodePos at3 = list.insert(list.end(), d[3].get());
+    const QNSubRelationPos at3 = list.insert(list.end(), d[3].get());
     list.insert(at3, d[2].get());
     list.push_back(d[4].get());
     EXPECT_EQ(Order(list), (std::vector<int32_t>{0, 1, 2, 3, 4}));
@@ -165,19 +191,19 @@ TEST(Elements, IntrusiveListKeepsOrderSizeAndEachElementsPosition)
     EXPECT_EQ(list.back(), d[4].get());
     // Each element's position is its own entry, the first and the last like the others.
     for (const auto& p : d) {
-        ASSERT_TRUE(p->m_posNode);
-        EXPECT_EQ(**p->m_posNode, p.get());
+        ASSERT_TRUE(p->m_posSubRelation);
+        EXPECT_EQ(**p->m_posSubRelation, p.get());
     }
-    EXPECT_EQ(*d0.m_posNode, list.begin());
-    EXPECT_EQ(std::next(*d[4]->m_posNode), list.end());
-    EXPECT_EQ(static_cast<std::optional<QNNodePos>>(d[2]->m_posNode), std::prev(at3));
+    EXPECT_EQ(*d0.m_posSubRelation, list.begin());
+    EXPECT_EQ(std::next(*d[4]->m_posSubRelation), list.end());
+    EXPECT_EQ(static_cast<std::optional<QNSubRelationPos>>(d[2]->m_posSubRelation), std::prev(at3));
 
     // Erase answers the entry that followed; the element is then in no list.
-    EXPECT_EQ(list.erase(*d[2]->m_posNode), at3);
-    EXPECT_FALSE(d[2]->m_posNode);
+    EXPECT_EQ(list.erase(*d[2]->m_posSubRelation), at3);
+    EXPECT_FALSE(d[2]->m_posSubRelation);
     list.pop_front();
     list.pop_back();
-    EXPECT_FALSE(d[0]->m_posNode || d[4]->m_posNode);
+    EXPECT_FALSE(d[0]->m_posSubRelation || d[4]->m_posSubRelation);
     EXPECT_EQ(Order(list), (std::vector<int32_t>{1, 3}));
 
     // Splicing one element within a list, onto itself and beside itself, and from another.
@@ -193,19 +219,19 @@ TEST(Elements, IntrusiveListKeepsOrderSizeAndEachElementsPosition)
     EXPECT_EQ(Order(other), (std::vector<int32_t>{2}));
     other.push_front(d[4].get());
     // A whole list moves in order and leaves the other empty.
-    list.splice(*d[0]->m_posNode, other);
+    list.splice(*d[0]->m_posSubRelation, other);
     EXPECT_EQ(Order(list), (std::vector<int32_t>{3, 4, 2, 0, 1}));
     EXPECT_EQ(Order(other), std::vector<int32_t>{});
     list.splice(list.end(), other);
     EXPECT_EQ(list.size(), 5u);
 
     // A copy of an element is in no list; clearing takes every element out.
-    const QNCDummy copy(*d[3]);
-    EXPECT_FALSE(copy.m_posNode);
+    const QNCSubRelation copy(*d[3]);
+    EXPECT_FALSE(copy.m_posSubRelation);
     list.clear();
     EXPECT_EQ(Order(list), std::vector<int32_t>{});
     for (const auto& p : d)
-        EXPECT_FALSE(p->m_posNode);
+        EXPECT_FALSE(p->m_posSubRelation);
     other.push_back(d[1].get());
     EXPECT_EQ(Order(other), std::vector<int32_t>{1});
 }
