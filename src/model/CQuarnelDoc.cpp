@@ -28,9 +28,12 @@ void CQuarnelDoc::DeleteContents()
     for (QNCRelation* p : m_lstRelations)
         delete p;
     m_lstRelations.clear();
-    for (QNCSubRelation* p : m_lstSubRelations)
+    // A segment leaves its intrusive list before it is freed: the list's links are in it.
+    while (!m_lstSubRelations.empty()) {
+        QNCSubRelation* p = m_lstSubRelations.front();
+        m_lstSubRelations.pop_front();
         delete p;
-    m_lstSubRelations.clear();
+    }
     for (QNCConRelation* p : m_lstConGroups)
         delete p;
     m_lstConGroups.clear();
@@ -94,10 +97,8 @@ void CQuarnelDoc::AfterRead()
             (*it)->m_posNode = it;
         for (auto it = m_lstRelations.begin(); it != m_lstRelations.end(); ++it)
             (*it)->m_posRelation = it;
-        for (auto it = m_lstSubRelations.begin(); it != m_lstSubRelations.end(); ++it) {
-            (*it)->m_posSubRelation = it;
-            (*it)->m_nListSeq = TakeSubRelationSeq();
-        }
+        for (QNCSubRelation* p : m_lstSubRelations)
+            p->m_nListSeq = TakeSubRelationSeq();
         for (auto it = m_lstConGroups.begin(); it != m_lstConGroups.end(); ++it)
             (*it)->m_posGroup = it;
         RegisterAllElements();
@@ -278,8 +279,7 @@ void CQuarnelDoc::RelationListRemove(QNCRelation* pRelation)
 void CQuarnelDoc::SubRelationListAdd(QNCSubRelation* pSub)
 {
     pSub->m_nListSeq = TakeSubRelationSeq();
-    pSub->m_posSubRelation =
-        InsertWhole(m_lstSubRelations, m_lstSubRelations.end(), pSub, [&] { RegisterElement(MapValue(pSub)); });
+    InsertWhole(m_lstSubRelations, m_lstSubRelations.end(), pSub, [&] { RegisterElement(MapValue(pSub)); });
     // At the tail of the list: a gap that keeps its segments takes it as its last.
     NoteSegmentAdded(pSub);
 }
@@ -289,7 +289,6 @@ QNCSubRelation* CQuarnelDoc::SubRelationListRemove(QNCSubRelation* pSub)
     if (!pSub->m_posSubRelation)
         return nullptr;
     auto next = m_lstSubRelations.erase(*pSub->m_posSubRelation);
-    pSub->m_posSubRelation.reset();
     UnregisterElement(pSub);
     // The gap it leaves was marked by what took it off its nodes first (its ends may be gone).
     return next == m_lstSubRelations.end() ? nullptr : *next;
@@ -299,7 +298,6 @@ void CQuarnelDoc::SubRelationListInsert(QNCSubRelation* pNext, QNCSubRelation* p
 {
     auto before = pNext && pNext->m_posSubRelation ? *pNext->m_posSubRelation : m_lstSubRelations.end();
     auto pos = InsertWhole(m_lstSubRelations, before, pSub, [&] { RegisterElement(MapValue(pSub)); });
-    pSub->m_posSubRelation = pos;
     // The sequence numbers follow the list order. The former number fits between the
     // neighbours when the list is as it was when the sub-relation left it; otherwise the
     // list is numbered afresh.

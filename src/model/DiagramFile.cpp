@@ -419,14 +419,14 @@ private:
 // ----- current layout -----
 
 // Writes a list's references, fetching the writer's map entries a few elements ahead.
-template <class T, class A>
-void WriteList(CArchive& ar, const std::list<T*, A>& list)
+template <class List>
+void WriteList(CArchive& ar, const List& list)
 {
     ar.WriteCount(static_cast<uint32_t>(list.size()));
     auto ahead = list.begin();
     for (int i = 0; i < 8 && ahead != list.end(); ++i)
         ar.PrefetchObject(*ahead++);
-    for (const T* p : list) {
+    for (const auto* p : list) {
         if (ahead != list.end())
             ar.PrefetchObject(*ahead++);
         ar.WriteObject(p);

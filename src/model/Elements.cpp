@@ -21,12 +21,12 @@ static_assert(alignof(QNCStratum) <= 8 && alignof(QNCComposite) <= 8 && alignof(
               alignof(QNCRelation) <= 8 && alignof(QNCSubRelation) <= 8 && alignof(QNCConRelation) <= 8);
 
 // A diagram holds millions of bend nodes and segments: no field of theirs is padded, and a
-// field added to them shows here (a bend node takes 56 bytes, a segment 64).
+// field added to them shows here (a bend node takes 56 bytes, a segment 72 with its list links).
 static_assert(sizeof(QNCObject) == sizeof(void*) + sizeof(QN_ElementId) + 3 * sizeof(int32_t) + sizeof(float) +
                                        sizeof(QN_ListPos<QNNodePos>));
 static_assert(sizeof(QNCDummy) == sizeof(QNCObject) + sizeof(QN_RefArray<QNCSubRelation*>));
 static_assert(sizeof(QNCSubRelation) == sizeof(void*) + sizeof(QN_ElementId) + 2 * sizeof(QNCObject*) +
-                                            sizeof(QN_RefArray<QNCRelation*>) + sizeof(QN_ListPos<QNSubRelationPos>) +
+                                            sizeof(QN_RefArray<QNCRelation*>) + sizeof(QN_SubRelationHook) +
                                             sizeof(int32_t) + sizeof(uint32_t));
 
 uint64_t QN_ElementId::Next()

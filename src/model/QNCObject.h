@@ -8,6 +8,7 @@
 
 #include "model/CObject.h"
 #include "model/QN_ElementId.h"
+#include "model/QN_IntrusiveList.h"
 
 class CQuarnelDoc;
 class QNCObject;
@@ -17,13 +18,18 @@ class QNCConRelation;
 class QNCStratum;
 class QN_NodeScratch;
 
-// The node and segment lists hold an entry per element; their entries come from the element
-// pool.
+// The node list holds an entry per node, from the element pool; the entries lie in list order,
+// so a full walk of the list streams through them. The segment list is intrusive: a segment
+// carries its links (its position).
 using QNNodeList = std::list<QNCObject*, QN_PoolAllocator<QNCObject*>>;
 using QNNodePos = QNNodeList::iterator;
+struct QN_SubRelationHook
+{
+    QN_ListLinks<QNCSubRelation, QN_SubRelationHook> m_posSubRelation;
+};
 using QNRelationList = std::list<QNCRelation*>;
 using QNRelationPos = QNRelationList::iterator;
-using QNSubRelationList = std::list<QNCSubRelation*, QN_PoolAllocator<QNCSubRelation*>>;
+using QNSubRelationList = QN_IntrusiveList<QNCSubRelation, QN_SubRelationHook>;
 using QNSubRelationPos = QNSubRelationList::iterator;
 using QNConGroupList = std::list<QNCConRelation*>;
 using QNConGroupPos = QNConGroupList::iterator;

@@ -18,7 +18,7 @@ struct QN_TrackEntry
     int32_t m_nNumber = 0;
 };
 
-class QNCSubRelation : public CObject, public QN_ElementId
+class QNCSubRelation : public CObject, public QN_ElementId, public QN_SubRelationHook
 {
     DECLARE_SERIAL(QNCSubRelation)
 public:
@@ -37,7 +37,6 @@ public:
     QNCObject* m_pEndA = nullptr;
     QNCObject* m_pEndB = nullptr;
     QN_RefArray<QNCRelation*> m_aRelations;
-    QN_ListPos<QNSubRelationPos> m_posSubRelation;
     int32_t m_nTrack = 0;
     // Stamped by the document when the segment joins its list, so that ordering by it is
     // ordering by list position (the document numbers the list afresh where a number does

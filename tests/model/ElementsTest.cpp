@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "model/Elements.h"
 
@@ -142,4 +145,93 @@ TEST(Elements, ListPositionIsNoneOutsideTheListAndTheEntryInside)
     EXPECT_THROW(d.m_posNode.value(), std::bad_optional_access);
     d.m_posNode = std::nullopt;
     EXPECT_FALSE(d.m_posNode.has_value());
+}
+
+namespace {
+
+// The list's elements in order, read forwards and checked against a backward read and size().
+std::vector<int32_t> Order(const QNSubRelationList& list)
+{
+    std::vector<int32_t> forward, backward;
+    for (QNCSubRelation* p : list)
+        forward.push_back(p->m_nTrack);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        backward.insert(backward.begin(), (*it)->m_nTrack);
+    EXPECT_EQ(forward, backward);
+    EXPECT_EQ(forward.size(), list.size());
+    EXPECT_EQ(list.empty(), forward.empty());
+    return forward;
+}
+
+}  // namespace
+
+TEST(Elements, IntrusiveListKeepsOrderSizeAndEachElementsPosition)
+{
+    std::vector<std::unique_ptr<QNCSubRelation>> d;
+    for (int32_t i = 0; i < 5; ++i) {
+        d.push_back(std::make_unique<QNCSubRelation>());
+        d.back()->m_nTrack = i;
+    }
+    QNSubRelationList list, other;
+    const QNCSubRelation& d0 = *d[0];
+    EXPECT_FALSE(d0.m_posSubRelation.has_value());
+    EXPECT_FALSE(static_cast<bool>(d0.m_posSubRelation));
+    EXPECT_EQ(*d0.m_posSubRelation, QNSubRelationPos());
+    EXPECT_FALSE(static_cast<std::optional<QNSubRelationPos>>(d0.m_posSubRelation).has_value());
+    EXPECT_THROW(d0.m_posSubRelation.value(), std::bad_optional_access);
+    EXPECT_EQ(Order(list), std::vector<int32_t>{});
+
+    list.push_back(d[1].get());
+    list.push_front(d[0].get());
+    const QNSubRelationPos at3 = list.insert(list.end(), d[3].get());
+    list.insert(at3, d[2].get());
+    list.push_back(d[4].get());
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(list.front(), d[0].get());
+    EXPECT_EQ(list.back(), d[4].get());
+    // Each element's position is its own entry, the first and the last like the others.
+    for (const auto& p : d) {
+        ASSERT_TRUE(p->m_posSubRelation);
+        EXPECT_EQ(**p->m_posSubRelation, p.get());
+    }
+    EXPECT_EQ(*d0.m_posSubRelation, list.begin());
+    EXPECT_EQ(std::next(*d[4]->m_posSubRelation), list.end());
+    EXPECT_EQ(static_cast<std::optional<QNSubRelationPos>>(d[2]->m_posSubRelation), std::prev(at3));
+
+    // Erase answers the entry that followed; the element is then in no list.
+    EXPECT_EQ(list.erase(*d[2]->m_posSubRelation), at3);
+    EXPECT_FALSE(d[2]->m_posSubRelation);
+    list.pop_front();
+    list.pop_back();
+    EXPECT_FALSE(d[0]->m_posSubRelation || d[4]->m_posSubRelation);
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{1, 3}));
+
+    // Splicing one element within a list, onto itself and beside itself, and from another.
+    list.splice(list.begin(), list, at3);
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{3, 1}));
+    list.splice(at3, list, at3);
+    list.splice(std::next(at3), list, at3);
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{3, 1}));
+    other.push_back(d[0].get());
+    other.push_back(d[2].get());
+    list.splice(std::next(list.begin()), other, other.begin());
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{3, 0, 1}));
+    EXPECT_EQ(Order(other), (std::vector<int32_t>{2}));
+    other.push_front(d[4].get());
+    // A whole list moves in order and leaves the other empty.
+    list.splice(*d[0]->m_posSubRelation, other);
+    EXPECT_EQ(Order(list), (std::vector<int32_t>{3, 4, 2, 0, 1}));
+    EXPECT_EQ(Order(other), std::vector<int32_t>{});
+    list.splice(list.end(), other);
+    EXPECT_EQ(list.size(), 5u);
+
+    // A copy of an element is in no list; clearing takes every element out.
+    const QNCSubRelation copy(*d[3]);
+    EXPECT_FALSE(copy.m_posSubRelation);
+    list.clear();
+    EXPECT_EQ(Order(list), std::vector<int32_t>{});
+    for (const auto& p : d)
+        EXPECT_FALSE(p->m_posSubRelation);
+    other.push_back(d[1].get());
+    EXPECT_EQ(Order(other), std::vector<int32_t>{1});
 }
