@@ -43,7 +43,8 @@ void Alg_Sugiyama::Run()
         return;
     {
         QN_StageTimer t(m_pTimes, "crossings");
-        m_pView = std::make_unique<QN_LayeredView>(doc);
+        // The passes read no positions: the view takes them after the passes.
+        m_pView = std::make_unique<QN_LayeredView>(doc, QN_LayeredView::Positions::Later);
         ReduceCrossings(*m_pView);
     }
     {

@@ -58,6 +58,7 @@ void Alg_Sugiyama::PlaceHorizontally()
 
 void Alg_Sugiyama::PlaceHorizontally(QN_LayeredView& view)
 {
+    view.TakePositions();
     const int32_t H = EffectiveHorzPlacement(m_pDoc->m_Properties);
     if (H <= 0)
         return;

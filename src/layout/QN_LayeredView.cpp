@@ -5,11 +5,14 @@
 #include "layout/LayoutNeighbours.h"
 #include "model/CQuarnelDoc.h"
 
-QN_LayeredView::QN_LayeredView(CQuarnelDoc& doc) : m_doc(doc) { Build(0, doc.m_nLevels - 1); }
+QN_LayeredView::QN_LayeredView(CQuarnelDoc& doc, Positions when) : m_doc(doc) { Build(0, doc.m_nLevels - 1, when); }
 
-QN_LayeredView::QN_LayeredView(CQuarnelDoc& doc, int32_t nFirst, int32_t nLast) : m_doc(doc) { Build(nFirst, nLast); }
+QN_LayeredView::QN_LayeredView(CQuarnelDoc& doc, int32_t nFirst, int32_t nLast) : m_doc(doc)
+{
+    Build(nFirst, nLast, Positions::AtOnce);
+}
 
-void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
+void QN_LayeredView::Build(int32_t nFirst, int32_t nLast, Positions when)
 {
     CQuarnelDoc& doc = m_doc;
     m_nLevels = std::max(doc.m_nLevels, 0);
@@ -29,15 +32,19 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
     m_aOrder.clear();
     m_aIndex.clear();
     m_aPosition.clear();
-    m_aAttr.clear();
+    m_bPositionsLater = when == Positions::Later;
+    m_aCompacted.clear();
+    m_aAttrBlock.clear();
     m_aAttrs.assign(1, Attributes{0, QN_NODE_FLAGS_AT_PLACE, -1});
     m_aNeighbourStart.assign(1, 0);
     m_aNeighbour.clear();
     // A view of every level holds every node.
     const size_t nAll = m_nFirst == 0 && m_nLast == m_nLevels - 1 ? doc.m_lstNodes.size() : 0;
-    for (auto* a : {&m_aOrder, &m_aIndex, &m_aAttr})
+    for (auto* a : {&m_aOrder, &m_aIndex})
         a->reserve(nAll);
-    m_aPosition.reserve(nAll);
+    m_aAttrBlock.reserve(nAll / 64 + 1);
+    if (!m_bPositionsLater)
+        m_aPosition.reserve(nAll);
     m_aNeighbourStart.reserve(nAll + 1);
     // A segment between two levels is a neighbour above of one end and below of the other.
     m_aNeighbour.reserve(nAll > 0 ? 2 * doc.m_lstSubRelations.size() : 0);
@@ -46,18 +53,22 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
         return;
     }
     m_aLevelStart.reserve(static_cast<size_t>(m_nLast - m_nFirst) + 2);
+    if (m_bPositionsLater)
+        m_aCompacted.assign(static_cast<size_t>(m_nLast - m_nFirst) + 1, 0);
 
     // The elements of the level above the one being linked, of that level and of the one
     // below, each from its first node number.
     std::vector<const QNCObject*> above, own, below;
+    std::vector<int32_t> positionsAbove, positionsOwn, positionsBelow;  // theirs, alike
     std::vector<uint32_t> lower;  // the neighbours below of the node being linked
     // The nodes of a level are taken from the list first (its entries lie in list order in
     // memory); their elements, scattered, are then read a few nodes after they were asked for.
     constexpr uint32_t kAhead = 8;
-    const auto fill = [&](int32_t L, std::vector<const QNCObject*>& nodes) {
+    const auto fill = [&](int32_t L, std::vector<const QNCObject*>& nodes, std::vector<int32_t>& positions) {
         const uint32_t first = static_cast<uint32_t>(m_aIndex.size());
         m_aLevelStart.push_back(first);
         nodes.clear();
+        positions.clear();
         const QN_LevelRange& range = doc.m_aLevelIndex[L];
         if (range.IsEmpty())
             return;
@@ -73,22 +84,27 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
             if (k + kAhead < n)
                 __builtin_prefetch(nodes[k + kAhead]);
             const QNCObject* p = nodes[k];
-            m_aOrder.push_back(first + k);
+            const uint32_t v = first + k;
+            m_aOrder.push_back(v);
             m_aIndex.push_back(k);
-            m_aPosition.push_back(p->m_nPosition);
+            positions.push_back(p->m_nPosition);
+            if (!m_bPositionsLater)
+                m_aPosition.push_back(p->m_nPosition);
             const QNCStratum* s = QN_AsStratum(p);
             const Attributes attr{p->GetWidth(), p->m_nFlags,
                                   s ? static_cast<int32_t>(s->m_aInRelations.size() + s->m_aOutRelations.size()) : -1};
             const auto same = [&](const Attributes& a) {
                 return a.width == attr.width && a.flags == attr.flags && a.relations == attr.relations;
             };
-            if (same(m_aAttrs.front())) {
-                m_aAttr.push_back(0);
-            } else if (same(m_aAttrs.back())) {
-                m_aAttr.push_back(static_cast<uint32_t>(m_aAttrs.size() - 1));
-            } else {
-                m_aAttr.push_back(static_cast<uint32_t>(m_aAttrs.size()));
-                m_aAttrs.push_back(attr);
+            if (v % 64 == 0)
+                m_aAttrBlock.push_back(AttrBlock{0, 0, static_cast<uint32_t>(m_aAttrs.size() - 1)});
+            if (!same(m_aAttrs.front())) {
+                const uint64_t bit = uint64_t(1) << (v % 64);
+                m_aAttrBlock.back().other |= bit;
+                if (m_aAttrs.size() == 1 || !same(m_aAttrs.back())) {
+                    m_aAttrBlock.back().starts |= bit;
+                    m_aAttrs.push_back(attr);
+                }
             }
             // The segment array of a bend node, read when the level is linked.
             if (const QNCDummy* d = s ? nullptr : QN_AsDummy(p); d && !d->m_aSubRelations.empty())
@@ -99,17 +115,16 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
     // there. Paths seldom cross: the node after the one found last on that level is tried
     // first (hint, its place among the level's nodes).
     const auto find = [&](const QNCObject* p, int32_t M, const std::vector<const QNCObject*>& nodes,
-                          uint32_t& hint) -> uint32_t {
+                          const std::vector<int32_t>& positions, uint32_t& hint) -> uint32_t {
         const uint32_t first = m_aLevelStart[static_cast<size_t>(M - m_nFirst)];
-        const uint32_t last = first + static_cast<uint32_t>(nodes.size());
         if (++hint < nodes.size() && nodes[hint] == p)
             return first + hint;
-        const auto begin = m_aPosition.begin();
-        auto it = std::lower_bound(begin + first, begin + last, p->m_nPosition);
-        for (; it != begin + last && *it == p->m_nPosition; ++it)
-            if (nodes[static_cast<size_t>(it - begin) - first] == p) {
-                hint = static_cast<uint32_t>(it - begin) - first;
-                return static_cast<uint32_t>(it - begin);
+        const auto begin = positions.begin();
+        auto it = std::lower_bound(begin, positions.end(), p->m_nPosition);
+        for (; it != positions.end() && *it == p->m_nPosition; ++it)
+            if (nodes[static_cast<size_t>(it - begin)] == p) {
+                hint = static_cast<uint32_t>(it - begin);
+                return first + hint;
             }
         // A level out of position order (a file may bring one): the level is searched through.
         for (uint32_t k = 0; k < nodes.size(); ++k)
@@ -147,23 +162,27 @@ void QN_LayeredView::Build(int32_t nFirst, int32_t nLast)
                     return;
                 if (M < m_nFirst || M > m_nLast)
                     return;
-                if (const uint32_t u = find(m, M, M < L ? above : below, M < L ? hintAbove : hintBelow); u != UINT32_MAX)
+                if (const uint32_t u = M < L ? find(m, M, above, positionsAbove, hintAbove)
+                                             : find(m, M, below, positionsBelow, hintBelow);
+                    u != UINT32_MAX)
                     (M < L ? m_aNeighbour : lower).push_back(u);
             });
             m_aNeighbour.insert(m_aNeighbour.end(), lower.begin(), lower.end());
             m_aNeighbourStart.push_back(static_cast<uint32_t>(m_aNeighbour.size()));
         }
     };
-    fill(m_nFirst, own);
+    fill(m_nFirst, own, positionsOwn);
     for (int32_t L = m_nFirst; L <= m_nLast; ++L) {
         if (L < m_nLast)
-            fill(L + 1, below);
+            fill(L + 1, below, positionsBelow);
         else
             below.clear();
         link(L);
 
         above.swap(own);
         own.swap(below);
+        positionsAbove.swap(positionsOwn);
+        positionsOwn.swap(positionsBelow);
     }
     m_aLevelStart.push_back(static_cast<uint32_t>(m_aIndex.size()));
 }
@@ -192,6 +211,44 @@ void QN_LayeredView::SetLevelOrder(int32_t L, std::span<const uint32_t> order)
     }
 }
 
+void QN_LayeredView::CompactLevel(int32_t L)
+{
+    if (m_bPositionsLater) {
+        m_aCompacted[static_cast<size_t>(L - m_nFirst)] = 1;
+        return;
+    }
+    int64_t pos = 1;
+    for (const uint32_t v : Level(L)) {
+        m_aPosition[v] = static_cast<int32_t>(pos);
+        pos += int64_t(Width(v)) + 1;
+    }
+}
+
+void QN_LayeredView::TakePositions()
+{
+    if (!m_bPositionsLater)
+        return;
+    m_bPositionsLater = false;
+    m_aPosition.assign(m_aIndex.size(), 0);
+    for (int32_t L = m_nFirst; L <= m_nLast; ++L) {
+        if (Level(L).empty())
+            continue;
+        if (m_aCompacted[static_cast<size_t>(L - m_nFirst)]) {
+            CompactLevel(L);
+            continue;
+        }
+        // Never compacted, so still in the order of the node list.
+        const QN_LevelRange& range = m_doc.m_aLevelIndex[L];
+        uint32_t v = m_aLevelStart[static_cast<size_t>(L - m_nFirst)];
+        for (QNNodePos it = *range.first;; ++it) {
+            m_aPosition[v++] = (*it)->m_nPosition;
+            if (it == *range.last)
+                break;
+        }
+    }
+    std::vector<uint8_t>().swap(m_aCompacted);
+}
+
 void QN_LayeredView::LevelPlaces(int32_t L, std::vector<int32_t>& positions, std::vector<int32_t>& widths,
                                  std::vector<int32_t>& flags) const
 {
@@ -199,7 +256,7 @@ void QN_LayeredView::LevelPlaces(int32_t L, std::vector<int32_t>& positions, std
     widths.clear();
     flags.clear();
     for (const uint32_t v : Level(L)) {
-        const Attributes& attr = m_aAttrs[m_aAttr[v]];
+        const Attributes& attr = m_aAttrs[AttrOf(v)];
         positions.push_back(m_aPosition[v]);
         widths.push_back(attr.width);
         flags.push_back(attr.flags);
@@ -222,6 +279,7 @@ void QN_LayeredView::ReleaseCountArrays()
 
 void QN_LayeredView::WriteBack()
 {
+    TakePositions();
     CQuarnelDoc& doc = m_doc;
     QNNodeList& list = doc.m_lstNodes;
     // The elements of each level are taken from the list again, in the order they were

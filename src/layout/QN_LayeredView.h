@@ -7,8 +7,8 @@
 // then those on the level below, a neighbour met twice listed twice. A node's level follows
 // from its number (the levels' nodes are numbered one level after the other); its width,
 // push flags and relation count stand in a table whose first entry, those of a bend node
-// at its place, all bend nodes but a few share, so that the view costs about 28 bytes a
-// node. The passes read and
+// at its place, all bend nodes but a few share, so that the view costs about 24 bytes a
+// node, 20 while a crossing reduction runs. The passes read and
 // write only these arrays; the document sees the new order and positions when WriteBack
 // runs.
 #pragma once
@@ -24,8 +24,11 @@ class QNCObject;
 class QN_LayeredView
 {
 public:
+    // When the positions are taken: at once, or (for a crossing reduction, which reads none)
+    // at TakePositions, after the passes have freed their own arrays.
+    enum class Positions { AtOnce, Later };
     // The view of every level of the document.
-    explicit QN_LayeredView(CQuarnelDoc& doc);
+    explicit QN_LayeredView(CQuarnelDoc& doc, Positions when = Positions::AtOnce);
     // The view of the levels nFirst .. nLast only (neighbours on other levels are left out).
     QN_LayeredView(CQuarnelDoc& doc, int32_t nFirst, int32_t nLast);
 
@@ -42,10 +45,16 @@ public:
     // The level of node v (a search over the levels: the passes know it).
     int32_t LevelOf(uint32_t v) const;
     uint32_t IndexOf(uint32_t v) const { return m_aIndex[v]; }
-    int32_t Width(uint32_t v) const { return m_aAttrs[m_aAttr[v]].width; }
-    int32_t Flags(uint32_t v) const { return m_aAttrs[m_aAttr[v]].flags; }
+    int32_t Width(uint32_t v) const { return m_aAttrs[AttrOf(v)].width; }
+    int32_t Flags(uint32_t v) const { return m_aAttrs[AttrOf(v)].flags; }
     // In-relations + out-relations of a stratum; -1 for a bend node.
-    int32_t RelationCount(uint32_t v) const { return m_aAttrs[m_aAttr[v]].relations; }
+    int32_t RelationCount(uint32_t v) const { return m_aAttrs[AttrOf(v)].relations; }
+    // Gives the level compact positions from 1 in its order, each node one cell after the
+    // previous one (with the positions taken later: notes that it will have them).
+    void CompactLevel(int32_t L);
+    // Takes the positions of a view made with Positions::Later: those of the compacted levels
+    // from their order, the others' from their nodes. Nothing for a view that has them.
+    void TakePositions();
     int32_t& Position(uint32_t v) { return m_aPosition[v]; }
     int32_t Position(uint32_t v) const { return m_aPosition[v]; }
     // The positions of a level's nodes, in level order, and their widths and flags alike.
@@ -79,7 +88,7 @@ public:
     void WriteBack();
 
 private:
-    void Build(int32_t nFirst, int32_t nLast);
+    void Build(int32_t nFirst, int32_t nLast, Positions when);
 
     CQuarnelDoc& m_doc;
     int32_t m_nLevels = 0;
@@ -94,9 +103,28 @@ private:
         int32_t flags;
         int32_t relations;
     };
+    // A node's entry in m_aAttrs, from blocks of 64 nodes: a node off entry 0 has its bit in
+    // `other`; such nodes take the entries in node order, a run of equal ones one entry, and
+    // `starts` has the bit of each node that takes a new one: the entry is the number of
+    // starts up to the node (base: those before the block).
+    struct AttrBlock
+    {
+        uint64_t other;
+        uint64_t starts;
+        uint32_t base;
+    };
+    uint32_t AttrOf(uint32_t v) const
+    {
+        const AttrBlock& b = m_aAttrBlock[v >> 6];
+        const uint64_t bit = uint64_t(1) << (v & 63);
+        return b.other & bit ? b.base + static_cast<uint32_t>(__builtin_popcountll(b.starts & (bit | (bit - 1)))) : 0;
+    }
+
     std::vector<uint32_t> m_aIndex;
-    std::vector<int32_t> m_aPosition;
-    std::vector<uint32_t> m_aAttr;        // per node, its entry in m_aAttrs
+    std::vector<int32_t> m_aPosition;     // empty until TakePositions with Positions::Later
+    bool m_bPositionsLater = false;
+    std::vector<uint8_t> m_aCompacted;    // meanwhile, per level of the view, 1 once compacted
+    std::vector<AttrBlock> m_aAttrBlock;
     std::vector<Attributes> m_aAttrs;     // entry 0: a bend node's (width 0, at its place, no relations)
     std::vector<uint32_t> m_aNeighbourStart;  // node v's neighbours: m_aNeighbour[m_aNeighbourStart[v] .. m_aNeighbourStart[v + 1])
     std::vector<uint32_t> m_aNeighbour;

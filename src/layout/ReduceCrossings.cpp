@@ -15,16 +15,6 @@
 
 namespace {
 
-// Positions from 1 on a level, each node one cell after the previous one.
-void CompactLevel(QN_LayeredView& view, int32_t L)
-{
-    int64_t pos = 1;
-    for (const uint32_t v : view.Level(L)) {
-        view.Position(v) = static_cast<int32_t>(pos);
-        pos += int64_t(view.Width(v)) + 1;
-    }
-}
-
 class LevelSorter
 {
 public:
@@ -50,7 +40,7 @@ public:
         for (const auto& [key, v] : m_keyed)
             m_order.push_back(v);
         m_view.SetLevelOrder(L, m_order);
-        CompactLevel(m_view, L);
+        m_view.CompactLevel(L);
     }
 
 private:
@@ -82,8 +72,10 @@ void Alg_Sugiyama::ReduceCrossings(QN_LayeredView& view)
     const CDiagramProperties& props = m_pDoc->m_Properties;
     const uint32_t nHeuristic = QN_HeuristicFlag(props.m_nHeuristic[0]);
     const int32_t nPasses = EffectiveCrossingPasses(props);
-    if (nPasses < 1)
+    if (nPasses < 1) {
+        view.TakePositions();
         return;
+    }
     const int32_t nLevels = view.LevelCount();
 
     // Pass totals in 64 bits: wide levels can have more than 2^32 crossings.
@@ -129,9 +121,12 @@ void Alg_Sugiyama::ReduceCrossings(QN_LayeredView& view)
         for (int32_t level = 0; level < nLevels; ++level) {
             const size_t k = view.Level(level).size();
             view.SetLevelOrder(level, std::span<const uint32_t>(snapshot.data() + at, k));
-            CompactLevel(view, level);
+            view.CompactLevel(level);
             at += k;
         }
     }
+    // The positions are taken once the passes' own arrays are gone.
+    std::vector<uint32_t>().swap(snapshot);
     view.ReleaseCountArrays();
+    view.TakePositions();
 }
