@@ -237,11 +237,13 @@ public:
     {
         // A relation has one event on every level below its upper stratum down to its lower
         // one: the events of all levels in one array, level by level, each level's in
-        // relation order. An event is a bend node to place, or the lower stratum whose column
-        // the relation takes (the pointer's low bit set), and the relation's number, in two
-        // arrays (12 bytes an event, where a struct would take 16).
+        // relation order. An event is the relation's number, its top bit set for the lower
+        // stratum, whose column the relation takes, clear for a bend node to place (4 bytes an
+        // event). The bend nodes take their row handles as they are placed.
         const size_t nLevels = static_cast<size_t>(m_doc.m_nLevels);
         std::vector<int64_t> change(nLevels + 1, 0);  // how a level's count differs from the one's above
+        std::vector<uint32_t> lowerEnds(nLevels, 0);  // per level, the relations ending on it
+        std::vector<int> lower;  // per relation, its lower stratum's row handle
         size_t nRelations = 0;
         for (const QNCStratum* s : strata)
             for (QNCRelation* pRelation : s->m_aOutRelations) {
@@ -250,6 +252,8 @@ public:
                 auto [U, W] = UpperAndLower(pRelation);
                 ++change[static_cast<size_t>(U->m_nLevel) + 1];
                 --change[static_cast<size_t>(W->m_nLevel) + 1];
+                ++lowerEnds[static_cast<size_t>(W->m_nLevel)];
+                lower.push_back(m_rows.HandleOf(W));
                 ++nRelations;
             }
         std::vector<size_t> start(nLevels + 1, 0);  // where each level's events begin
@@ -258,14 +262,20 @@ public:
             nCount += change[L];
             start[L + 1] = start[L] + static_cast<size_t>(nCount);
         }
+        // The bend nodes are placed from the bottom level up: where each level's begin among
+        // them.
+        m_aBendStart.assign(nLevels, 0);
+        for (size_t L = nLevels, nBend = 0; L-- > 0;) {
+            m_aBendStart[L] = nBend;
+            nBend += start[L + 1] - start[L] - lowerEnds[L];
+        }
+        std::vector<uint32_t>().swap(lowerEnds);
         const size_t nEvents = start[nLevels];
         std::vector<size_t> next(start.begin(), start.end() - 1);
-        std::vector<uintptr_t> eventNodes(nEvents);
-        std::vector<uint32_t> eventRelations(nEvents);
-        auto addEvent = [&](size_t nLevel, QNCObject* pNode, uint32_t relation, bool bColumn) {
-            const size_t e = next[nLevel]++;
-            eventNodes[e] = reinterpret_cast<uintptr_t>(pNode) | uintptr_t(bColumn);
-            eventRelations[e] = relation;
+        constexpr uint32_t kColumn = uint32_t(1) << 31;
+        std::vector<uint32_t> events(nEvents);
+        auto addEvent = [&](size_t nLevel, uint32_t relation, bool bColumn) {
+            events[next[nLevel]++] = relation | (bColumn ? kColumn : 0);
         };
         std::vector<int32_t> columns(nRelations);
         uint32_t k = 0;
@@ -275,7 +285,7 @@ public:
                 if (!pRelation->m_pFrom || !pRelation->m_pTo)
                     continue;
                 auto [U, W] = UpperAndLower(pRelation);
-                addEvent(static_cast<size_t>(W->m_nLevel), W, k, true);
+                addEvent(static_cast<size_t>(W->m_nLevel), k, true);
                 // The path's arrays take their final size at once; a bend node has 2 segments.
                 const size_t nSegments = static_cast<size_t>(W->m_nLevel - U->m_nLevel);
                 pRelation->m_aSubRelations.reserve(nSegments);
@@ -287,7 +297,7 @@ public:
                         auto* pDummy = new QNCDummy(nLevel, 0);
                         AddNew(pDummy);
                         pDummy->m_aSubRelations.reserve(2);
-                        addEvent(static_cast<size_t>(nLevel), pDummy, k, false);
+                        addEvent(static_cast<size_t>(nLevel), k, false);
                         N = pDummy;
                     }
                     Segment(pRelation, P, N);
@@ -297,11 +307,13 @@ public:
             }
         for (size_t nLevel = nLevels; nLevel-- > 0;)
             for (size_t e = start[nLevel]; e < start[nLevel + 1]; ++e) {
-                auto* pNode = reinterpret_cast<QNCObject*>(eventNodes[e] & ~uintptr_t(1));
-                if (eventNodes[e] & 1)
-                    columns[eventRelations[e]] = static_cast<int32_t>(Position(pNode)) + pNode->GetWidth() / 2;
-                else
-                    Place(static_cast<QNCDummy*>(pNode), static_cast<int32_t>(nLevel), columns[eventRelations[e]]);
+                const uint32_t relation = events[e] & ~kColumn;
+                if (events[e] & kColumn) {
+                    const int h = lower[relation];
+                    columns[relation] = static_cast<int32_t>(m_rows.Position(h)) + m_rows.Width(h) / 2;
+                } else {
+                    Place(m_rows.AddBendNode(), static_cast<int32_t>(nLevel), columns[relation]);
+                }
             }
     }
 
@@ -346,9 +358,32 @@ public:
         Segment(pRelation, D, pRelation->m_pTo);
     }
 
-    void Finish()
+    // The strata are those the paths were made for, in the same order.
+    void Finish(const std::vector<QNCStratum*>& strata)
     {
-        m_rows.WriteBack(m_doc);
+        // The bend nodes were made relation after relation, each path from its upper end down.
+        // They took their row handles in that order, or (FillApart) level by level from the
+        // bottom up, each level's in relation order.
+        m_rows.WriteBack(m_doc, [&](std::span<QNCObject*> added) {
+            std::vector<size_t> next(m_aBendStart);
+            size_t k = 0;
+            for (const QNCStratum* s : strata)
+                for (QNCRelation* r : s->m_aOutRelations) {
+                    if (next.empty()) {
+                        for (QNCDummy* d : r->m_aDummies)
+                            if (k < added.size())
+                                added[k++] = d;
+                        continue;
+                    }
+                    if (!r->m_pFrom || !r->m_pTo)
+                        continue;
+                    const size_t nUpper = static_cast<size_t>(UpperAndLower(r).first->m_nLevel);
+                    for (size_t i = 0; i < r->m_aDummies.size(); ++i)
+                        if (const size_t at = next[nUpper + 1 + i]++; at < added.size())
+                            added[at] = r->m_aDummies[i];
+                }
+        });
+        std::vector<size_t>().swap(m_aBendStart);
         FlushNew();
     }
 
@@ -368,16 +403,16 @@ private:
     {
         auto* pDummy = new QNCDummy(nLevel, nPosition);
         AddNew(pDummy);
-        Place(pDummy, nLevel, nPosition);
+        Place(m_rows.AddBendNode(), nLevel, nPosition);
         return pDummy;
     }
 
     // Places a new bend node as InsertNode places it; the extent keeps 50 free cells after it.
     // The bend node itself is not read or written here (a bend node has no width): its
     // position waits in the row until Finish writes every position.
-    void Place(QNCDummy* pDummy, int32_t nLevel, int32_t nPosition)
+    void Place(int nHandle, int32_t nLevel, int32_t nPosition)
     {
-        const int64_t q = m_rows.Insert(m_rows.AddBendNode(pDummy), nLevel, nPosition);
+        const int64_t q = m_rows.Insert(nHandle, nLevel, nPosition);
         if (m_doc.m_nWidth < q + 50)
             m_doc.m_nWidth = static_cast<int32_t>(q + 50);
     }
@@ -421,6 +456,7 @@ private:
     QN_LevelRows m_rows;
     std::vector<QN_ElementMap::Value> m_aNew;
     bool m_bLevelsApart = true;
+    std::vector<size_t> m_aBendStart;  // after FillApart, per level where its bend nodes' handles begin
 };
 
 }  // namespace
@@ -444,7 +480,7 @@ void CQuarnelDoc::FillLayoutPaths(const std::vector<QNCStratum*>& strata, bool b
                 for (QNCStratum* s : strata)
                     for (size_t i = 0; i < s->m_aOutRelations.size(); ++i)
                         builder.Fill(s->m_aOutRelations[i]);
-            builder.Finish();
+            builder.Finish(strata);
             SetModifiedFlag(true);
             return;
         }

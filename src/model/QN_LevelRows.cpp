@@ -1,6 +1,7 @@
 #include "model/QN_LevelRows.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "model/CQuarnelDoc.h"
 
@@ -29,7 +30,7 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
         const int64_t nStep = int64_t(p->m_nPosition) - nPreviousPosition;
         if (nStep > INT32_MAX || nGap > INT32_MAX)
             return false;
-        const int h = Add(p);
+        const int h = Add();
         m_oldWidths.push_back(p->GetWidth());
         m_handles.emplace(p, h);
         m_nodes[h].step = static_cast<int32_t>(nStep);
@@ -44,17 +45,15 @@ bool QN_LevelRows::Build(const CQuarnelDoc& doc, size_t nToAdd)
     return true;
 }
 
-int QN_LevelRows::Add(QNCObject* pNode)
+int QN_LevelRows::Add()
 {
-    Node n{};
-    n.pObject = pNode;
-    m_nodes.push_back(n);
+    m_nodes.push_back(Node{});
     return static_cast<int>(m_nodes.size()) - 1;
 }
 
-int QN_LevelRows::AddBendNode(QNCObject* pNode)
+int QN_LevelRows::AddBendNode()
 {
-    return Add(pNode);
+    return Add();
 }
 
 int QN_LevelRows::HandleOf(const QNCObject* pNode) const
@@ -262,23 +261,27 @@ int QN_LevelRows::Next(int h) const
     return -1;
 }
 
-void QN_LevelRows::WriteBack(CQuarnelDoc& doc)
+void QN_LevelRows::WriteBack(CQuarnelDoc& doc, const std::function<void(std::span<QNCObject*>)>& addedNodes)
 {
-    // Every position is written first, and the nodes are noted in list order (nullptr for a
-    // node already in the list): the rows go before the list grows by the added nodes.
-    // A row's nodes are listed first, so that their elements, scattered, can be asked for a
-    // few nodes before they are written.
-    constexpr size_t kAhead = 8;
-    // The note is reserved above 32 MB: the allocator then maps it by itself and gives it
+    // The handles in row order and their positions are noted first (8 bytes a node), then the
+    // rows go: the elements by handle (8 bytes more) and the node list's new entries come
+    // after them.
+    // Each note is reserved above 32 MB: the allocator then maps it by itself and gives it
     // back whole, where freeing a smaller mapped block would have it keep every later block
     // up to that size (the untouched part of the reservation takes no memory).
-    std::vector<QNCObject*> order;
-    order.reserve(std::max(m_nodes.size(), (size_t(32) << 20) / sizeof(QNCObject*) + 1));
+    const auto reserve = [](auto& v, size_t n) {
+        v.reserve(std::max(n, (size_t(32) << 20) / sizeof(v[0]) + 1));
+    };
+    const size_t nNodes = m_nodes.size();
+    const int nOld = m_nOld;
+    std::vector<int> order;
+    std::vector<int32_t> positions;
+    reserve(order, nNodes);
+    reserve(positions, nNodes);
     {
         std::vector<int> path;  // the nodes whose left subtree the in-order walk is in
-        std::vector<int> row;
         for (int root : m_roots) {
-            row.clear();
+            int64_t nPosition = 0;
             for (int t = root; t >= 0 || !path.empty();) {
                 if (t >= 0) {
                     path.push_back(t);
@@ -288,33 +291,42 @@ void QN_LevelRows::WriteBack(CQuarnelDoc& doc)
                 const int h = path.back();
                 path.pop_back();
                 t = m_nodes[h].right;
-                row.push_back(h);
-            }
-            for (size_t k = 0; k < std::min(kAhead, row.size()); ++k)
-                __builtin_prefetch(m_nodes[row[k]].pObject, 1);
-            int64_t nPosition = 0;
-            for (size_t k = 0; k < row.size(); ++k) {
-                if (k + kAhead < row.size())
-                    __builtin_prefetch(m_nodes[row[k + kAhead]].pObject, 1);
-                const Node& n = m_nodes[row[k]];
-                nPosition += n.step;
-                n.pObject->m_nPosition = static_cast<int32_t>(nPosition);
-                order.push_back(Added(row[k]) ? n.pObject : nullptr);
+                nPosition += m_nodes[h].step;
+                order.push_back(h);
+                positions.push_back(static_cast<int32_t>(nPosition));
             }
         }
     }
     *this = QN_LevelRows();
+    std::vector<QNCObject*> nodes;  // by handle
+    reserve(nodes, nNodes);
+    for (QNCObject* p : doc.m_lstNodes)
+        if (nodes.size() < static_cast<size_t>(nOld))
+            nodes.push_back(p);
+    nodes.resize(nNodes, nullptr);
+    addedNodes(std::span<QNCObject*>(nodes).subspan(static_cast<size_t>(nOld)));
+    if (order.size() != nNodes || std::find(nodes.begin(), nodes.end(), nullptr) != nodes.end())
+        throw std::logic_error("level rows: a handle without its node");
+    // The elements, scattered, are asked for a few nodes before they are written.
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < nNodes; ++k) {
+        if (k + kAhead < nNodes)
+            __builtin_prefetch(nodes[static_cast<size_t>(order[k + kAhead])], 1);
+        nodes[static_cast<size_t>(order[k])]->m_nPosition = positions[k];
+    }
+    std::vector<int32_t>().swap(positions);
     // The nodes already in the list keep their order; every added node goes in before the
     // first old node that follows it in row order.
     auto cursor = doc.m_lstNodes.begin();
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (k + kAhead < order.size() && order[k + kAhead])
-            __builtin_prefetch(order[k + kAhead], 1);
-        if (order[k])
-            doc.NodeListInsert(cursor, order[k]);
+    for (size_t k = 0; k < nNodes; ++k) {
+        if (k + kAhead < nNodes && order[k + kAhead] >= nOld)
+            __builtin_prefetch(nodes[static_cast<size_t>(order[k + kAhead])], 1);
+        if (order[k] >= nOld)
+            doc.NodeListInsert(cursor, nodes[static_cast<size_t>(order[k])]);
         else
             ++cursor;
     }
-    std::vector<QNCObject*>().swap(order);
+    std::vector<int>().swap(order);
+    std::vector<QNCObject*>().swap(nodes);
     doc.RebuildLevelIndex();
 }

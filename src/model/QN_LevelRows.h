@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -30,27 +32,32 @@ public:
     // is made at once for nToAdd nodes to be added.
     bool Build(const CQuarnelDoc& doc, size_t nToAdd = 0);
 
-    // A handle for a bend node (no width) not yet in a row; the node is not read.
-    int AddBendNode(QNCObject* pNode);
+    // A handle for a bend node (no width) not yet in a row: they are given one after the
+    // other, and WriteBack asks for the added nodes by them.
+    int AddBendNode();
     // The handle of a node of the node list at Build; -1 for another node.
     int HandleOf(const QNCObject* pNode) const;
     // Places the node of the handle on the level at the position asked for, as InsertNode
     // does; returns its position.
     int64_t Insert(int nHandle, int32_t nLevel, int64_t nPosition);
     int64_t Position(int nHandle) const;
+    // The width of the node of the handle at Build; 0 for an added one.
+    int32_t Width(int h) const { return static_cast<size_t>(h) < m_oldWidths.size() ? m_oldWidths[h] : 0; }
     // The next node of the handle's row, -1 after the last.
     int Next(int nHandle) const;
     void AddLevels(int32_t nLevels);
 
     // Writes every node's position and puts the nodes added since Build into the node list
     // in row order; the level index is rebuilt. The rows are emptied (their memory freed
-    // before the node list grows).
-    void WriteBack(CQuarnelDoc& doc);
+    // before the node list grows). The rows keep no element of an added node: addedNodes
+    // puts the node of the k-th AddBendNode into the k-th slot of its span.
+    void WriteBack(CQuarnelDoc& doc, const std::function<void(std::span<QNCObject*>)>& addedNodes);
 
 private:
-    // 40 bytes a node, the fields a descent reads first. Steps and gaps are differences of
+    // 32 bytes a node, the fields a descent reads first. Steps and gaps are differences of
     // positions, which are 32-bit; sums of steps are kept in 64 bits. A node's priority is the
-    // sequence's at its handle, its width in m_oldWidths (an added node has none).
+    // sequence's at its handle, its width in m_oldWidths (an added node has none); its element
+    // is the handle's node of the node list, or one WriteBack is given.
     struct Node
     {
         int64_t sum;  // the steps of the subtree
@@ -58,9 +65,8 @@ private:
         int32_t gap;
         int32_t maxGap;  // the largest gap of the subtree
         int left = -1, right = -1, parent = -1;
-        QNCObject* pObject;
     };
-    static_assert(sizeof(Node) == 40);
+    static_assert(sizeof(Node) == 32);
 
     // Whether the node of the handle was added after Build (the node list's own nodes come
     // first).
@@ -76,9 +82,8 @@ private:
     int Leftmost(int t) const;
     int Rightmost(int t) const;
     void Repull(int t);
-    int Add(QNCObject* pNode);
+    int Add();
     static uint32_t Priority(int h) { return QN_TreapPriorities::At(static_cast<uint64_t>(h)); }
-    int32_t Width(int h) const { return static_cast<size_t>(h) < m_oldWidths.size() ? m_oldWidths[h] : 0; }
     int64_t Sum(int t) const { return t < 0 ? 0 : m_nodes[t].sum; }
     int32_t MaxGap(int t) const { return t < 0 ? 0 : m_nodes[t].maxGap; }
 
