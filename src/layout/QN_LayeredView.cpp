@@ -213,6 +213,8 @@ void QN_LayeredView::SetLevelOrder(int32_t L, std::span<const uint32_t> order)
 
 void QN_LayeredView::CompactLevel(int32_t L)
 {
+    if (L < m_nFirst || L > m_nLast)
+        return;
     if (m_bPositionsLater) {
         m_aCompacted[static_cast<size_t>(L - m_nFirst)] = 1;
         return;
