@@ -425,20 +425,23 @@ public:
     struct KeptSegment
     {
         QNCSubRelation* s;
-        const QNCObject* upper;
+        const QNCObject* upper;  // its ends (both null until a moved node asks for them)
         const QNCObject* lower;
         uint32_t u;
         uint32_t v;
         int32_t track;  // what the segment holds (kNoTrack: not yet known)
         uint32_t seq;   // its place in the list (m_nListSeq)
     };
+    // One change to a kept gap (24 bytes: a long edit writes one per segment it brings back).
     struct GapChange
     {
         enum Kind : uint8_t { Added, Removed, Moved };
-        Kind kind;
         const void* p;  // the segment, or the moved node
-        KeptSegment seg;  // for Added
+        uint32_t u = 0, v = 0;  // for Added: the centres of its upper and lower end
+        uint32_t seq = 0;       // for Added: its list number
+        Kind kind = Added;
     };
+    static_assert(sizeof(GapChange) <= 24);
 
 private:
     std::vector<std::vector<KeptSegment>> m_aGapKept;

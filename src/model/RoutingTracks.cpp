@@ -26,15 +26,20 @@ int32_t GapOf(const QNCSubRelation* s)
 using GapSegment = CQuarnelDoc::KeptSegment;
 constexpr int32_t kNoTrack = INT32_MIN;
 
+void ReadEndNodes(GapSegment& g)
+{
+    const bool bBFirst = g.s->m_pEndB->m_nLevel < g.s->m_pEndA->m_nLevel;
+    g.upper = bBFirst ? g.s->m_pEndB : g.s->m_pEndA;
+    g.lower = bBFirst ? g.s->m_pEndA : g.s->m_pEndB;
+}
+
 void ReadEnds(GapSegment& g)
 {
     QN_LevelPoint upper, lower;
     g.s->GetEndPoints(upper, lower);
     g.u = static_cast<uint32_t>(upper.centre);
     g.v = static_cast<uint32_t>(lower.centre);
-    const bool bBFirst = g.s->m_pEndB->m_nLevel < g.s->m_pEndA->m_nLevel;
-    g.upper = bBFirst ? g.s->m_pEndB : g.s->m_pEndA;
-    g.lower = bBFirst ? g.s->m_pEndA : g.s->m_pEndB;
+    ReadEndNodes(g);
 }
 
 GapSegment GapSegmentOf(QNCSubRelation* s)
@@ -507,28 +512,43 @@ void CQuarnelDoc::RecomputeKeptGap(int nGap)
     std::vector<GapSegment>& kept = m_aGapKept[nGap];
     std::vector<GapChange>& changes = m_aGapChanges[nGap];
     std::vector<const void*> moved;
+    // kept[0, nOld) are segments of the last recompute, in list order; the added ones follow.
+    size_t nOld = kept.size();
     bool bOutOfOrder = false;
     for (const GapChange& c : changes) {
         if (c.kind == GapChange::Added) {
-            bOutOfOrder = bOutOfOrder || (!kept.empty() && kept.back().seq > c.seg.seq);
-            kept.push_back(c.seg);
+            bOutOfOrder = bOutOfOrder || (!kept.empty() && kept.back().seq > c.seq);
+            kept.push_back({static_cast<QNCSubRelation*>(const_cast<void*>(c.p)), nullptr, nullptr, c.u, c.v,
+                            kNoTrack, c.seq});
         } else if (c.kind == GapChange::Removed) {
             auto it = std::find_if(kept.begin(), kept.end(), [&](const GapSegment& g) { return g.s == c.p; });
-            if (it != kept.end())
+            if (it != kept.end()) {
+                nOld -= static_cast<size_t>(it - kept.begin()) < nOld;
                 kept.erase(it);
+            }
         } else {
             moved.push_back(c.p);
         }
     }
     changes.clear();
-    if (bOutOfOrder)
-        std::sort(kept.begin(), kept.end(), [](const GapSegment& a, const GapSegment& b) { return a.seq < b.seq; });
+    if (bOutOfOrder) {
+        // List numbers are unique, so sorting the added segments and merging them into the
+        // others gives the order sorting them all gives (an Undo of a long edit brings its
+        // paths back newest first: hundreds of additions per gap, out of order).
+        auto bySeq = [](const GapSegment& a, const GapSegment& b) { return a.seq < b.seq; };
+        const auto mid = kept.begin() + static_cast<std::ptrdiff_t>(nOld);
+        std::sort(mid, kept.end(), bySeq);
+        std::inplace_merge(kept.begin(), mid, kept.end(), bySeq);
+    }
     if (!moved.empty()) {
         std::sort(moved.begin(), moved.end());
         auto isMoved = [&](const void* p) { return std::binary_search(moved.begin(), moved.end(), p); };
-        for (GapSegment& g : kept)
+        for (GapSegment& g : kept) {
+            if (!g.upper)
+                ReadEndNodes(g);
             if (isMoved(g.upper) || isMoved(g.lower))
                 ReadEnds(g);
+        }
     }
     m_aTrackCount[nGap] = kept.empty() ? 0 : static_cast<uint32_t>(AssignGapTracks(kept.data(), kept.size()));
     m_aTrackFresh[nGap] = 3;
@@ -561,7 +581,18 @@ void CQuarnelDoc::NoteSegmentInOrOut(QNCSubRelation* pSub, GapChange::Kind kind)
         return;
     m_aTrackFresh[g] &= ~uint8_t(1);
     if (m_aTrackFresh[g] & 2)
-        m_aGapChanges[g].push_back({kind, pSub, kind == GapChange::Added ? GapSegmentOf(pSub) : KeptSegment{}});
+    {
+        GapChange c{pSub};
+        c.kind = kind;
+        if (kind == GapChange::Added) {
+            QN_LevelPoint upper, lower;
+            pSub->GetEndPoints(upper, lower);
+            c.u = static_cast<uint32_t>(upper.centre);
+            c.v = static_cast<uint32_t>(lower.centre);
+            c.seq = pSub->m_nListSeq;
+        }
+        m_aGapChanges[g].push_back(c);
+    }
 }
 
 void CQuarnelDoc::NoteSegmentAdded(QNCSubRelation* pSub) { NoteSegmentInOrOut(pSub, GapChange::Added); }
@@ -583,7 +614,7 @@ void CQuarnelDoc::NoteNodeMoved(const QNCObject* pNode)
             continue;
         m_aTrackFresh[static_cast<size_t>(g)] &= ~uint8_t(1);
         if (m_aTrackFresh[static_cast<size_t>(g)] & 2)
-            m_aGapChanges[static_cast<size_t>(g)].push_back({GapChange::Moved, pNode, {}});
+            m_aGapChanges[static_cast<size_t>(g)].push_back({pNode, 0, 0, 0, GapChange::Moved});
     }
 }
 
