@@ -42,6 +42,9 @@ void ReadEnds(GapSegment& g)
     ReadEndNodes(g);
 }
 
+// A kept gap's change holds its kind in the low bits of the element's address.
+static_assert(alignof(QNCSubRelation) >= 4 && alignof(QNCObject) >= 4);
+
 GapSegment GapSegmentOf(QNCSubRelation* s)
 {
     GapSegment g{s, nullptr, nullptr, 0, 0, kNoTrack, s->m_nListSeq};
@@ -513,33 +516,36 @@ void CQuarnelDoc::RecomputeKeptGap(int nGap)
     std::vector<GapChange>& changes = m_aGapChanges[nGap];
     std::vector<const void*> moved;
     // kept[0, nOld) are segments of the last recompute, in list order; the added ones follow.
+    // An added segment's list number is read once all changes are applied: one added and
+    // taken out again since may be gone.
     size_t nOld = kept.size();
-    bool bOutOfOrder = false;
     for (const GapChange& c : changes) {
-        if (c.kind == GapChange::Added) {
-            bOutOfOrder = bOutOfOrder || (!kept.empty() && kept.back().seq > c.seq);
-            kept.push_back({static_cast<QNCSubRelation*>(const_cast<void*>(c.p)), nullptr, nullptr, c.u, c.v,
-                            kNoTrack, c.seq});
-        } else if (c.kind == GapChange::Removed) {
-            auto it = std::find_if(kept.begin(), kept.end(), [&](const GapSegment& g) { return g.s == c.p; });
+        const void* p = c.Element();
+        if (c.TheKind() == GapChange::Added) {
+            kept.push_back(
+                {static_cast<QNCSubRelation*>(const_cast<void*>(p)), nullptr, nullptr, c.u, c.v, kNoTrack, 0});
+        } else if (c.TheKind() == GapChange::Removed) {
+            auto it = std::find_if(kept.begin(), kept.end(), [&](const GapSegment& g) { return g.s == p; });
             if (it != kept.end()) {
                 nOld -= static_cast<size_t>(it - kept.begin()) < nOld;
                 kept.erase(it);
             }
         } else {
-            moved.push_back(c.p);
+            moved.push_back(p);
         }
     }
     changes.clear();
-    if (bOutOfOrder) {
-        // List numbers are unique, so sorting the added segments and merging them into the
-        // others gives the order sorting them all gives (an Undo of a long edit brings its
-        // paths back newest first: hundreds of additions per gap, out of order).
-        auto bySeq = [](const GapSegment& a, const GapSegment& b) { return a.seq < b.seq; };
-        const auto mid = kept.begin() + static_cast<std::ptrdiff_t>(nOld);
+    const auto mid = kept.begin() + static_cast<std::ptrdiff_t>(nOld);
+    for (auto it = mid; it != kept.end(); ++it)
+        it->seq = it->s->m_nListSeq;
+    // List numbers are unique, so sorting the added segments and merging them into the others
+    // gives the order sorting them all gives (an Undo of a long edit brings its paths back
+    // newest first: hundreds of additions per gap, out of order).
+    auto bySeq = [](const GapSegment& a, const GapSegment& b) { return a.seq < b.seq; };
+    if (!std::is_sorted(mid, kept.end(), bySeq))
         std::sort(mid, kept.end(), bySeq);
+    if (mid != kept.begin() && mid != kept.end() && bySeq(*mid, *std::prev(mid)))
         std::inplace_merge(kept.begin(), mid, kept.end(), bySeq);
-    }
     if (!moved.empty()) {
         std::sort(moved.begin(), moved.end());
         auto isMoved = [&](const void* p) { return std::binary_search(moved.begin(), moved.end(), p); };
@@ -580,16 +586,13 @@ void CQuarnelDoc::NoteSegmentInOrOut(QNCSubRelation* pSub, GapChange::Kind kind)
     if (g < 0 || static_cast<size_t>(g) >= m_aTrackFresh.size())
         return;
     m_aTrackFresh[g] &= ~uint8_t(1);
-    if (m_aTrackFresh[g] & 2)
-    {
-        GapChange c{pSub};
-        c.kind = kind;
+    if (m_aTrackFresh[g] & 2) {
+        GapChange c(pSub, kind);
         if (kind == GapChange::Added) {
             QN_LevelPoint upper, lower;
             pSub->GetEndPoints(upper, lower);
             c.u = static_cast<uint32_t>(upper.centre);
             c.v = static_cast<uint32_t>(lower.centre);
-            c.seq = pSub->m_nListSeq;
         }
         m_aGapChanges[g].push_back(c);
     }
@@ -614,7 +617,7 @@ void CQuarnelDoc::NoteNodeMoved(const QNCObject* pNode)
             continue;
         m_aTrackFresh[static_cast<size_t>(g)] &= ~uint8_t(1);
         if (m_aTrackFresh[static_cast<size_t>(g)] & 2)
-            m_aGapChanges[static_cast<size_t>(g)].push_back({pNode, 0, 0, 0, GapChange::Moved});
+            m_aGapChanges[static_cast<size_t>(g)].emplace_back(pNode, GapChange::Moved);
     }
 }
 
