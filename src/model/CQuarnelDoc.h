@@ -425,7 +425,7 @@ public:
     struct KeptSegment
     {
         QNCSubRelation* s;
-        const QNCObject* upper;  // its ends (both null until a moved node asks for them)
+        const QNCObject* upper;  // its ends (null for one added since, until a moved node asks)
         const QNCObject* lower;
         uint32_t u;
         uint32_t v;
