@@ -425,20 +425,26 @@ public:
     struct KeptSegment
     {
         QNCSubRelation* s;
-        const QNCObject* upper;
+        const QNCObject* upper;  // its ends (null for one added since, until a moved node asks)
         const QNCObject* lower;
         uint32_t u;
         uint32_t v;
         int32_t track;  // what the segment holds (kNoTrack: not yet known)
         uint32_t seq;   // its place in the list (m_nListSeq)
     };
+    // One change to a kept gap, 16 bytes (a long edit writes one per segment it brings back,
+    // each into another gap's array): the segment or the moved node, with the kind in the two
+    // low bits of its address, and for an added segment the centres of its upper and lower end.
     struct GapChange
     {
-        enum Kind : uint8_t { Added, Removed, Moved };
-        Kind kind;
-        const void* p;  // the segment, or the moved node
-        KeptSegment seg;  // for Added
+        enum Kind : uintptr_t { Added, Removed, Moved };
+        uintptr_t bits;
+        uint32_t u = 0, v = 0;
+        GapChange(const void* p, Kind kind) : bits(reinterpret_cast<uintptr_t>(p) | kind) {}
+        const void* Element() const { return reinterpret_cast<const void*>(bits & ~uintptr_t(3)); }
+        Kind TheKind() const { return static_cast<Kind>(bits & 3); }
     };
+    static_assert(sizeof(GapChange) == 16);
 
 private:
     std::vector<std::vector<KeptSegment>> m_aGapKept;

@@ -26,16 +26,24 @@ int32_t GapOf(const QNCSubRelation* s)
 using GapSegment = CQuarnelDoc::KeptSegment;
 constexpr int32_t kNoTrack = INT32_MIN;
 
+void ReadEndNodes(GapSegment& g)
+{
+    const bool bBFirst = g.s->m_pEndB->m_nLevel < g.s->m_pEndA->m_nLevel;
+    g.upper = bBFirst ? g.s->m_pEndB : g.s->m_pEndA;
+    g.lower = bBFirst ? g.s->m_pEndA : g.s->m_pEndB;
+}
+
 void ReadEnds(GapSegment& g)
 {
     QN_LevelPoint upper, lower;
     g.s->GetEndPoints(upper, lower);
     g.u = static_cast<uint32_t>(upper.centre);
     g.v = static_cast<uint32_t>(lower.centre);
-    const bool bBFirst = g.s->m_pEndB->m_nLevel < g.s->m_pEndA->m_nLevel;
-    g.upper = bBFirst ? g.s->m_pEndB : g.s->m_pEndA;
-    g.lower = bBFirst ? g.s->m_pEndA : g.s->m_pEndB;
+    ReadEndNodes(g);
 }
+
+// A kept gap's change holds its kind in the low bits of the element's address.
+static_assert(alignof(QNCSubRelation) >= 4 && alignof(QNCObject) >= 4);
 
 GapSegment GapSegmentOf(QNCSubRelation* s)
 {
@@ -507,28 +515,46 @@ void CQuarnelDoc::RecomputeKeptGap(int nGap)
     std::vector<GapSegment>& kept = m_aGapKept[nGap];
     std::vector<GapChange>& changes = m_aGapChanges[nGap];
     std::vector<const void*> moved;
-    bool bOutOfOrder = false;
+    // kept[0, nOld) are segments of the last recompute, in list order; the added ones follow.
+    // An added segment's list number is read once all changes are applied: one added and
+    // taken out again since may be gone.
+    size_t nOld = kept.size();
     for (const GapChange& c : changes) {
-        if (c.kind == GapChange::Added) {
-            bOutOfOrder = bOutOfOrder || (!kept.empty() && kept.back().seq > c.seg.seq);
-            kept.push_back(c.seg);
-        } else if (c.kind == GapChange::Removed) {
-            auto it = std::find_if(kept.begin(), kept.end(), [&](const GapSegment& g) { return g.s == c.p; });
-            if (it != kept.end())
+        const void* p = c.Element();
+        if (c.TheKind() == GapChange::Added) {
+            kept.push_back(
+                {static_cast<QNCSubRelation*>(const_cast<void*>(p)), nullptr, nullptr, c.u, c.v, kNoTrack, 0});
+        } else if (c.TheKind() == GapChange::Removed) {
+            auto it = std::find_if(kept.begin(), kept.end(), [&](const GapSegment& g) { return g.s == p; });
+            if (it != kept.end()) {
+                nOld -= static_cast<size_t>(it - kept.begin()) < nOld;
                 kept.erase(it);
+            }
         } else {
-            moved.push_back(c.p);
+            moved.push_back(p);
         }
     }
     changes.clear();
-    if (bOutOfOrder)
-        std::sort(kept.begin(), kept.end(), [](const GapSegment& a, const GapSegment& b) { return a.seq < b.seq; });
+    const auto mid = kept.begin() + static_cast<std::ptrdiff_t>(nOld);
+    for (auto it = mid; it != kept.end(); ++it)
+        it->seq = it->s->m_nListSeq;
+    // List numbers are unique, so sorting the added segments and merging them into the others
+    // gives the order sorting them all gives (an Undo of a long edit brings its paths back
+    // newest first: hundreds of additions per gap, out of order).
+    auto bySeq = [](const GapSegment& a, const GapSegment& b) { return a.seq < b.seq; };
+    if (!std::is_sorted(mid, kept.end(), bySeq))
+        std::sort(mid, kept.end(), bySeq);
+    if (mid != kept.begin() && mid != kept.end() && bySeq(*mid, *std::prev(mid)))
+        std::inplace_merge(kept.begin(), mid, kept.end(), bySeq);
     if (!moved.empty()) {
         std::sort(moved.begin(), moved.end());
         auto isMoved = [&](const void* p) { return std::binary_search(moved.begin(), moved.end(), p); };
-        for (GapSegment& g : kept)
+        for (GapSegment& g : kept) {
+            if (!g.upper)
+                ReadEndNodes(g);
             if (isMoved(g.upper) || isMoved(g.lower))
                 ReadEnds(g);
+        }
     }
     m_aTrackCount[nGap] = kept.empty() ? 0 : static_cast<uint32_t>(AssignGapTracks(kept.data(), kept.size()));
     m_aTrackFresh[nGap] = 3;
@@ -560,8 +586,16 @@ void CQuarnelDoc::NoteSegmentInOrOut(QNCSubRelation* pSub, GapChange::Kind kind)
     if (g < 0 || static_cast<size_t>(g) >= m_aTrackFresh.size())
         return;
     m_aTrackFresh[g] &= ~uint8_t(1);
-    if (m_aTrackFresh[g] & 2)
-        m_aGapChanges[g].push_back({kind, pSub, kind == GapChange::Added ? GapSegmentOf(pSub) : KeptSegment{}});
+    if (m_aTrackFresh[g] & 2) {
+        GapChange c(pSub, kind);
+        if (kind == GapChange::Added) {
+            QN_LevelPoint upper, lower;
+            pSub->GetEndPoints(upper, lower);
+            c.u = static_cast<uint32_t>(upper.centre);
+            c.v = static_cast<uint32_t>(lower.centre);
+        }
+        m_aGapChanges[g].push_back(c);
+    }
 }
 
 void CQuarnelDoc::NoteSegmentAdded(QNCSubRelation* pSub) { NoteSegmentInOrOut(pSub, GapChange::Added); }
@@ -583,7 +617,7 @@ void CQuarnelDoc::NoteNodeMoved(const QNCObject* pNode)
             continue;
         m_aTrackFresh[static_cast<size_t>(g)] &= ~uint8_t(1);
         if (m_aTrackFresh[static_cast<size_t>(g)] & 2)
-            m_aGapChanges[static_cast<size_t>(g)].push_back({GapChange::Moved, pNode, {}});
+            m_aGapChanges[static_cast<size_t>(g)].emplace_back(pNode, GapChange::Moved);
     }
 }
 
