@@ -94,6 +94,13 @@ protected:
         m_pApp->OnFileNew();
         return static_cast<CQuarnelDoc*>(Docs().back()->GetDocument());
     }
+    // Closes the diagram's window, when there is one, and opens a new diagram in its place.
+    void RenewDiagram(CQuarnelDoc*& doc)
+    {
+        if (doc)
+            Template()->FindHost(doc)->OnCloseDocument();
+        doc = NewDiagram();
+    }
     static QNCStratum* Stratum(CQuarnelDoc* doc, int level, int position, const std::string& label)
     {
         return doc->CreateStratum({level, position}, QN_TEXT_LABEL, label, "", true);
@@ -398,9 +405,7 @@ TEST_F(OutOfMemory, UndoAndRedoThatRunOutLeaveTheDiagramAsItWas)
     // Relations with bend nodes, an equal set, then a stratum deleted with its relations: the
     // step undone and redone. Each time in a new window (group labels are not drawn again).
     auto build = [&] {
-        if (doc)
-            Template()->FindHost(doc)->OnCloseDocument();
-        doc = NewDiagram();
+        RenewDiagram(doc);
         QNCStratum* a = Stratum(doc, 1, 1, "A");
         QNCStratum* b = Stratum(doc, 4, 20, "B");
         QNCStratum* c = Stratum(doc, 7, 5, "C");
@@ -473,9 +478,7 @@ TEST_F(OutOfMemory, ADeletionOfLongPathsThatRunsOutLeavesTheDiagramAsItWas)
     CQuarnelDoc* doc = nullptr;
     QNCStratum* b = nullptr;
     auto build = [&] {
-        if (doc)
-            Template()->FindHost(doc)->OnCloseDocument();
-        doc = NewDiagram();
+        RenewDiagram(doc);
         QNCStratum* a = Stratum(doc, 1, 1, "A");
         b = Stratum(doc, 2, 30, "B");
         QNCStratum* c = Stratum(doc, 8, 5, "C");
