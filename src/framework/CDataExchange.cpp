@@ -125,43 +125,46 @@ std::string QN_FormatDouble(double value)
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-void DDX_Text(CDataExchange* pDX, unsigned nIDC, int& value)
+namespace {
+
+// A number in an edit control: shown in its text form, read back by its parser; text the
+// parser refuses fails the exchange with that message.
+template <class T>
+void ExchangeNumber(CDataExchange* pDX, unsigned nIDC, T& value, std::string (*format)(T),
+                    bool (*parse)(const std::string&, T&), unsigned nIdsError)
 {
     if (pDX->Failed())
         return;
     QWidget* w = pDX->PrepareCtrl(nIDC);
     if (!pDX->m_bSaveAndValidate) {
-        SetControlText(w, std::to_string(value));
+        SetControlText(w, format(value));
         return;
     }
-    if (!QN_ParseInt(ControlText(w), value))
-        FailWith(pDX, QN_LoadString(IDS_PARSE_INT), IDS_PARSE_INT);
+    if (!parse(ControlText(w), value))
+        FailWith(pDX, QN_LoadString(nIdsError), nIdsError);
+}
+
+template <class T>
+std::string DecimalText(T value)
+{
+    return std::to_string(value);
+}
+
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, unsigned nIDC, int& value)
+{
+    ExchangeNumber<int>(pDX, nIDC, value, DecimalText<int>, QN_ParseInt, IDS_PARSE_INT);
 }
 
 void DDX_Text(CDataExchange* pDX, unsigned nIDC, unsigned& value)
 {
-    if (pDX->Failed())
-        return;
-    QWidget* w = pDX->PrepareCtrl(nIDC);
-    if (!pDX->m_bSaveAndValidate) {
-        SetControlText(w, std::to_string(value));
-        return;
-    }
-    if (!QN_ParseUInt(ControlText(w), value))
-        FailWith(pDX, QN_LoadString(IDS_PARSE_UINT), IDS_PARSE_UINT);
+    ExchangeNumber<unsigned>(pDX, nIDC, value, DecimalText<unsigned>, QN_ParseUInt, IDS_PARSE_UINT);
 }
 
 void DDX_Text(CDataExchange* pDX, unsigned nIDC, double& value)
 {
-    if (pDX->Failed())
-        return;
-    QWidget* w = pDX->PrepareCtrl(nIDC);
-    if (!pDX->m_bSaveAndValidate) {
-        SetControlText(w, QN_FormatDouble(value));
-        return;
-    }
-    if (!QN_ParseDouble(ControlText(w), value))
-        FailWith(pDX, QN_LoadString(IDS_PARSE_NUMBER), IDS_PARSE_NUMBER);
+    ExchangeNumber<double>(pDX, nIDC, value, QN_FormatDouble, QN_ParseDouble, IDS_PARSE_NUMBER);
 }
 
 void DDX_Text(CDataExchange* pDX, unsigned nIDC, std::string& value)
