@@ -118,6 +118,16 @@ int LastUsedLevel(const CQuarnelDoc& doc)
     return nLast;
 }
 
+// Times one editing step into the samples (milliseconds); a step that fails marks the run.
+template <class Step>
+void TimeStep(benchmark::State& state, std::vector<double>& samples, Step step, const char* failure)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!step())
+        state.SkipWithError(failure);
+    samples.push_back(MillisecondsSince(start));
+}
+
 // A later-than relation from a stratum of level 0 to one of the last level, through a bend node
 // on every level between (about 5,000), and its Undo.
 void BM_CreateLongRelation(benchmark::State& state)
@@ -127,14 +137,8 @@ void BM_CreateLongRelation(benchmark::State& state)
     QNCStratum* pLower = StrataOfLevel(doc, LastUsedLevel(doc)).back();
     std::vector<double> create, undo;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        if (!doc.CreateRelation(QN_REL_LATER, pUpper, pLower))
-            state.SkipWithError("relation refused");
-        create.push_back(MillisecondsSince(start));
-        start = std::chrono::steady_clock::now();
-        if (!doc.Undo())
-            state.SkipWithError("undo failed");
-        undo.push_back(MillisecondsSince(start));
+        TimeStep(state, create, [&] { return doc.CreateRelation(QN_REL_LATER, pUpper, pLower); }, "relation refused");
+        TimeStep(state, undo, [&] { return doc.Undo(); }, "undo failed");
     }
     state.counters["create_ms"] = Median(create);
     state.counters["undo_ms"] = Median(undo);
@@ -169,20 +173,11 @@ void BM_DeleteStratumWithLongRelations(benchmark::State& state)
     }
     std::vector<double> del, undo, redo;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        if (!doc.DeleteStratum(pStratum, true))
-            state.SkipWithError("delete failed");
-        del.push_back(MillisecondsSince(start));
-        start = std::chrono::steady_clock::now();
-        if (!doc.Undo())
-            state.SkipWithError("undo failed");
-        undo.push_back(MillisecondsSince(start));
+        TimeStep(state, del, [&] { return doc.DeleteStratum(pStratum, true); }, "delete failed");
+        TimeStep(state, undo, [&] { return doc.Undo(); }, "undo failed");
         // Redo, and its Undo again, so that the next deletion starts from the same diagram (and
         // frees a redo list, as a deletion after an Undo does).
-        start = std::chrono::steady_clock::now();
-        if (!doc.Redo())
-            state.SkipWithError("redo failed");
-        redo.push_back(MillisecondsSince(start));
+        TimeStep(state, redo, [&] { return doc.Redo(); }, "redo failed");
         if (!doc.Undo())
             state.SkipWithError("undo failed");
     }
@@ -228,14 +223,8 @@ void BM_UndoRedoOnLaidOutExcavation(benchmark::State& state)
             doc.DeleteError();
             continue;
         }
-        auto start = std::chrono::steady_clock::now();
-        if (!doc.Undo())
-            state.SkipWithError("undo failed");
-        undo.push_back(MillisecondsSince(start));
-        start = std::chrono::steady_clock::now();
-        if (!doc.Redo())
-            state.SkipWithError("redo failed");
-        redo.push_back(MillisecondsSince(start));
+        TimeStep(state, undo, [&] { return doc.Undo(); }, "undo failed");
+        TimeStep(state, redo, [&] { return doc.Redo(); }, "redo failed");
     }
     state.counters["undo_ms"] = Median(undo);
     state.counters["redo_ms"] = Median(redo);
