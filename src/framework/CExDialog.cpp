@@ -63,6 +63,25 @@ QWidget* CExDialog::ChildAt(QWidget* pParent, QPoint ptClient)
     return deepest ? ControlOf(deepest, pParent) : nullptr;
 }
 
+bool CExDialog::HelpModeEvent(QWidget* pTop, QObject* pWatched, QEvent* pEvent,
+                              const std::function<void(QWidget*)>& onHelp)
+{
+    auto* w = qobject_cast<QWidget*>(pWatched);
+    if (!w)
+        return false;
+    if (pEvent->type() == QEvent::QueryWhatsThis) {
+        pEvent->setAccepted(true);
+        return true;
+    }
+    if (pEvent->type() == QEvent::WhatsThis) {
+        // One click, one topic: the help mode ends before the topic opens.
+        QWhatsThis::leaveWhatsThisMode();
+        onHelp(ControlOf(w, pTop));
+        return true;
+    }
+    return false;
+}
+
 bool CExDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -130,18 +149,8 @@ void CExDialog::contextMenuEvent(QContextMenuEvent* pEvent)
 
 bool CExDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    // The help mode (the title bar's "?" or Shift+F1): a click on a control asks for its topic.
-    if (auto* w = qobject_cast<QWidget*>(pWatched)) {
-        if (pEvent->type() == QEvent::QueryWhatsThis) {
-            pEvent->setAccepted(true);
-            return true;
-        }
-        if (pEvent->type() == QEvent::WhatsThis) {
-            // One click, one topic: the help mode ends before the topic opens.
-            QWhatsThis::leaveWhatsThisMode();
-            OnHelpInfo(ControlOf(w, this));
-            return true;
-        }
-    }
+    // The help mode: a click on a control asks for its topic.
+    if (HelpModeEvent(this, pWatched, pEvent, [this](QWidget* pControl) { OnHelpInfo(pControl); }))
+        return true;
     return CDialog::eventFilter(pWatched, pEvent);
 }

@@ -9,6 +9,8 @@
 
 #include <QPoint>
 
+#include <functional>
+
 #include "framework/CDialog.h"
 
 class CExDialog : public CDialog
@@ -33,6 +35,10 @@ public:
     // The control a widget below pTop belongs to: itself, or the list, spin box or combo box
     // it is an inner part of (those parts have no control id of their own).
     static QWidget* ControlOf(QWidget* pWidget, const QWidget* pTop);
+    // The help mode's events (the title bar's "?" or Shift+F1) on a widget of pTop: true when
+    // the event was one, which onHelp answered for the control clicked.
+    static bool HelpModeEvent(QWidget* pTop, QObject* pWatched, QEvent* pEvent,
+                              const std::function<void(QWidget*)>& onHelp);
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;

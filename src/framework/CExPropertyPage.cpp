@@ -3,7 +3,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QWhatsThis>
 
 #include "framework/CDataExchange.h"
 #include "framework/CExDialog.h"
@@ -118,17 +117,7 @@ void CExPropertyPage::contextMenuEvent(QContextMenuEvent* pEvent)
 
 bool CExPropertyPage::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (auto* w = qobject_cast<QWidget*>(pWatched)) {
-        if (pEvent->type() == QEvent::QueryWhatsThis) {
-            pEvent->setAccepted(true);
-            return true;
-        }
-        if (pEvent->type() == QEvent::WhatsThis) {
-            // One click, one topic: the help mode ends before the topic opens.
-            QWhatsThis::leaveWhatsThisMode();
-            OnHelpInfo(CExDialog::ControlOf(w, this));
-            return true;
-        }
-    }
+    if (CExDialog::HelpModeEvent(this, pWatched, pEvent, [this](QWidget* pControl) { OnHelpInfo(pControl); }))
+        return true;
     return CPropertyPage::eventFilter(pWatched, pEvent);
 }
