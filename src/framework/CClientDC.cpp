@@ -4,7 +4,7 @@
 
 #include "framework/CPainterDC.h"
 
-CClientDC::CClientDC(const QWidget* pWidget) : CDC(CPainterDC::CapsOf(pWidget)) {}
+CClientDC::CClientDC(const QWidget* pWidget) : CNullDC(CPainterDC::CapsOf(pWidget)) {}
 
 bool CClientDC::GetClipBox(CRect* pRect) const
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/CPainterDC.h"
+#include "platform/CNullDC.h"
 
 class QPrinter;
 
@@ -15,23 +16,12 @@ public:
     static CDeviceCaps CapsOf(const QPrinter& printer);
 };
 
-class CMeasureDC : public CDC
+class CMeasureDC : public CNullDC
 {
 public:
-    explicit CMeasureDC(const CDeviceCaps& caps) : CDC(caps) {}
+    explicit CMeasureDC(const CDeviceCaps& caps) : CNullDC(caps) {}
     // The screen's stand-in for a missing printer: an 8.5 x 11 inch page at the screen's resolution.
     static CDeviceCaps ScreenLetterPage();
 
-    bool Rectangle(const CRect&) override { return true; }
-    bool RoundRect(const CRect&, CPoint) override { return true; }
-    bool Polygon(const CPoint*, int) override { return true; }
-    COLORREF SetPixel(int32_t, int32_t, COLORREF c) override { return c; }
-    bool ExtTextOut(int32_t, int32_t, unsigned, const CRect*, std::string_view) override { return true; }
-    void DrawFocusRect(const CRect&) override {}
     bool GetClipBox(CRect* pRect) const override;
-    void IntersectClipRect(const CRect&) override {}
-
-protected:
-    void DrawLine(CPoint, CPoint) override {}
-    void DoFillRect(const CRect&, COLORREF) override {}
 };
